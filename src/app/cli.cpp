@@ -1,0 +1,5 @@
+#include "app/cli.h"
+
+namespace bf {
+int RunCommandLine(int, char**) { return 0; }
+}  // namespace bf

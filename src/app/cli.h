@@ -1,0 +1,6 @@
+#pragma once
+
+namespace bf {
+// Parses the command line and runs the chosen command; returns the process exit code.
+int RunCommandLine(int argc, char** argv);
+}  // namespace bf

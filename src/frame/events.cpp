@@ -1,0 +1,1 @@
+#include "frame/events.h"

@@ -1,0 +1,156 @@
+#include "platform/assets/asset_database.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/prefab.h"
+#include "platform/core/log.h"
+
+namespace bf {
+namespace fs = std::filesystem;
+
+namespace {
+std::string lineColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(col);
+}
+}  // namespace
+
+AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
+  const json p = ReadJson("project.json");
+  LoadContext ctx;
+  ctx.file = "project.json";
+  if (!p.is_object()) throw AssetError("project.json: /: expected an object");
+  project_.raw = p;
+  if (p.contains("scenes")) JsonCodec<std::vector<std::string>>::Read(project_.scenes, p["scenes"], ctx, "/scenes");
+  if (p.contains("tags")) JsonCodec<std::vector<std::string>>::Read(project_.tags, p["tags"], ctx, "/tags");
+  if (p.contains("layers")) JsonCodec<std::vector<std::string>>::Read(project_.layers, p["layers"], ctx, "/layers");
+  if (p.contains("gravity")) JsonCodec<float>::Read(project_.gravity, p["gravity"], ctx, "/gravity");
+  if (project_.layers.size() > 32) ctx.Error("/layers", "at most 32 layers");
+  if (!ctx.ok()) throw AssetError(ctx.errors.front());
+  if (project_.layers.empty()) project_.layers = {"Default"};
+  for (const char* builtin : {"Untagged", "MainCamera"})
+    if (!IsTag(builtin)) project_.tags.push_back(builtin);
+}
+
+AssetDatabase* AssetDatabase::Find() { return Engine::exists() ? Engine::current().GetSystem<AssetDatabase>() : nullptr; }
+
+AssetDatabase& AssetDatabase::Get() {
+  AssetDatabase* db = Find();
+  if (!db) throw AssetError("no assets folder is loaded");
+  return *db;
+}
+
+bool AssetDatabase::IsSafeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+    return false;
+  for (const auto& part : fs::path(name))
+    if (part == ".." || part == ".") return false;
+  return true;
+}
+
+bool AssetDatabase::Exists(const std::string& relativePath) const {
+  return IsSafeName(relativePath) && fs::is_regular_file(root_ / relativePath);
+}
+
+json AssetDatabase::ReadJson(const std::string& relativePath) const {
+  if (!IsSafeName(relativePath)) throw AssetError(relativePath + ": not a name inside the assets folder");
+  std::ifstream in(root_ / relativePath, std::ios::binary);
+  if (!in) throw AssetError(relativePath + ": cannot be read (missing or not readable)");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." → the reason.
+    if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    throw AssetError(relativePath + ":" + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": malformed JSON: " + what);
+  }
+}
+
+std::shared_ptr<const Prefab> AssetDatabase::FindPrefab(const std::string& name) {
+  if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+  const std::string file = "prefabs/" + name + ".json";
+  if (!Exists(file)) return nullptr;
+  json node;
+  try {
+    node = ReadJson(file);
+  } catch (const AssetError& e) {
+    Debug::Log(e.what());
+    return nullptr;
+  }
+  auto prefab = Prefab::FromJson(name, std::move(node), file);
+  prefabs_[name] = prefab;
+  return prefab;
+}
+
+void AssetDatabase::AddPrefab(std::shared_ptr<const Prefab> prefab) { prefabs_[prefab->name] = std::move(prefab); }
+
+std::shared_ptr<DataAsset> AssetDatabase::LoadAsset(const std::string& name) {
+  if (auto it = assets_.find(name); it != assets_.end()) return it->second;
+  const std::string file = "resources/" + name + ".json";
+  if (!IsSafeName(name)) throw AssetError(file + ": not a name inside the assets folder");
+  const json j = ReadJson(file);
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.assets = this;
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    throw AssetError(file + ": /type: a data asset needs a \"type\" name");
+  const std::string type = j["type"].get<std::string>();
+  const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Asset, type);
+  if (!info) throw AssetError(file + ": /type: unknown data asset type \"" + type + "\"");
+  std::shared_ptr<DataAsset> asset = info->makeAsset();
+  asset->assetName = name;
+  info->ReadFields(asset.get(), j, ctx, "", {"type"});
+  if (ctx.ok()) info->RunChecks(asset.get(), ctx, "");
+  if (!ctx.ok()) {
+    std::string message = ctx.errors.front();
+    if (ctx.errors.size() > 1) message += " (and " + std::to_string(ctx.errors.size() - 1) + " more)";
+    throw AssetError(message);
+  }
+  assets_[name] = asset;
+  return asset;
+}
+
+int AssetDatabase::LayerIndex(const std::string& name) const {
+  for (size_t i = 0; i < project_.layers.size(); ++i)
+    if (project_.layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string AssetDatabase::LayerName(int index) const {
+  return index >= 0 && index < static_cast<int>(project_.layers.size()) ? project_.layers[static_cast<size_t>(index)] : "";
+}
+
+bool AssetDatabase::IsTag(const std::string& tag) const {
+  for (auto& t : project_.tags)
+    if (t == tag) return true;
+  return false;
+}
+
+int AssetDatabase::SceneBuildIndex(const std::string& name) const {
+  for (size_t i = 0; i < project_.scenes.size(); ++i)
+    if (project_.scenes[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<DataAsset> Resources::LoadAny(const std::string& name) {
+  try {
+    return AssetDatabase::Get().LoadAsset(name);
+  } catch (const AssetError& e) {
+    Debug::Log(std::string("Resource \"") + name + "\" cannot be loaded: " + e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace bf

@@ -1,0 +1,110 @@
+#pragma once
+// The assets folder: project settings (build list, tags, layers), templates (prefabs/), scenes
+// (scenes/) and data assets (resources/), each a JSON file, read once and cached.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/codec.h"
+#include "platform/assets/registry.h"
+#include "platform/core/engine.h"
+
+namespace bf {
+
+class Prefab;
+
+struct ProjectSettings {
+  std::vector<std::string> scenes;  // the build list: index 0 is the first scene
+  std::vector<std::string> tags;
+  std::vector<std::string> layers;  // index = layer number
+  float gravity = -9.81f;
+  json raw;                          // the whole file, for settings of other systems
+};
+
+class AssetDatabase : public EngineSystem {
+ public:
+  // Reads project.json; throws AssetError when it is missing or malformed.
+  explicit AssetDatabase(std::filesystem::path root);
+  // The database installed in the current engine; throws AssetError when there is none.
+  static AssetDatabase& Get();
+  static AssetDatabase* Find();
+
+  const std::filesystem::path& root() const { return root_; }
+  const ProjectSettings& project() const { return project_; }
+
+  // Parses a file relative to the root. Malformed JSON throws AssetError with line and column.
+  json ReadJson(const std::string& relativePath) const;
+  bool Exists(const std::string& relativePath) const;
+
+  // A template by name ("Archer", "UI/Dialog"): prefabs/<name>.json. nullptr when absent.
+  std::shared_ptr<const Prefab> FindPrefab(const std::string& name);
+  // Templates made in code (tests, generated content) take precedence over files.
+  void AddPrefab(std::shared_ptr<const Prefab> prefab);
+  // A data asset by name ("Level data"): resources/<name>.json. Throws AssetError.
+  std::shared_ptr<DataAsset> LoadAsset(const std::string& name);
+
+  int LayerIndex(const std::string& name) const;  // -1 when unknown
+  std::string LayerName(int index) const;
+  bool IsTag(const std::string& tag) const;
+
+  int SceneBuildIndex(const std::string& name) const;  // -1 when not in the build list
+
+  // Names are relative paths inside the assets folder; anything that could leave it is refused.
+  static bool IsSafeName(const std::string& name);
+
+ private:
+  std::filesystem::path root_;
+  ProjectSettings project_;
+  std::map<std::string, std::shared_ptr<const Prefab>> prefabs_;
+  std::map<std::string, std::shared_ptr<DataAsset>> assets_;
+};
+
+// A reference to a data asset by name, loaded when the field is read.
+template <class T>
+struct AssetRef {
+  std::string name;
+  std::shared_ptr<T> asset;
+  T* get() const { return asset.get(); }
+  T* operator->() const { return asset.get(); }
+  explicit operator bool() const { return asset != nullptr; }
+};
+
+template <class T>
+struct JsonCodec<AssetRef<T>> {
+  static void Read(AssetRef<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) {
+      out = {};
+      return;
+    }
+    if (!j.is_string()) {
+      ctx.Error(path, "expected an asset name, got " + JsonTypeName(j));
+      return;
+    }
+    out.name = j.get<std::string>();
+    if (!ctx.assets) {
+      ctx.Error(path, "no assets folder to load \"" + out.name + "\" from");
+      return;
+    }
+    try {
+      auto loaded = std::dynamic_pointer_cast<T>(ctx.assets->LoadAsset(out.name));
+      if (!loaded) ctx.Error(path, "the asset \"" + out.name + "\" is not of the needed type");
+      out.asset = loaded;
+    } catch (const AssetError& e) {
+      ctx.Error(path, std::string("cannot load asset \"") + out.name + "\": " + e.what());
+    }
+  }
+};
+
+class Resources {
+ public:
+  // The data asset of that name and type, or nullptr (with a log line) when it cannot be had.
+  template <class T>
+  static std::shared_ptr<T> Load(const std::string& name) {
+    return std::dynamic_pointer_cast<T>(LoadAny(name));
+  }
+  static std::shared_ptr<DataAsset> LoadAny(const std::string& name);
+};
+
+}  // namespace bf

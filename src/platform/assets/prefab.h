@@ -1,0 +1,50 @@
+#pragma once
+// Templates: a tree of objects with components, described in JSON (or built in code), from
+// which copies are made at run time.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/assets/codec.h"
+#include "platform/core/engine.h"
+
+namespace bf {
+
+class Prefab {
+ public:
+  std::string name;
+  std::string file;  // where the JSON came from, for messages
+  json node;         // the root object's description
+  std::function<void(GameObject& root)> build;  // a template made in code instead of JSON
+
+  static std::shared_ptr<Prefab> FromJson(std::string name, json node, std::string file = "");
+  static std::shared_ptr<Prefab> FromCode(std::string name, std::function<void(GameObject& root)> build);
+};
+
+// A reference to a template by name, found when the field is read.
+struct PrefabRef {
+  std::string name;
+  std::shared_ptr<const Prefab> prefab;
+  explicit operator bool() const { return prefab != nullptr; }
+};
+
+template <>
+struct JsonCodec<PrefabRef> {
+  static void Read(PrefabRef& out, const json& j, LoadContext& ctx, const std::string& path);
+};
+
+// A copy of the template, under parent (or at the root of the active scene). Creation hooks run
+// at once; start-up before its first frame. Returns nullptr, with a log line, on a bad template.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+
+// Builds one object description (and its children) without running any hook. Errors go to ctx.
+GameObject* BuildObject(const json& node, Transform* parent, Scene& scene, LoadContext& ctx,
+                        const std::string& path);
+// Builds a whole template under parent in scene, with its own reference scope.
+GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, LoadContext& outer,
+                        const std::string& path);
+
+}  // namespace bf

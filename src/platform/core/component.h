@@ -1,0 +1,83 @@
+#pragma once
+// A behaviour on a scene object. The engine calls the hooks below; a component overrides those
+// it needs. The type name is the one the component registry (and so the scene files) uses.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace bf {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  // Behaviours can be switched off on their own; a switched-off one gets no per-frame calls.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  RoutineRef StartCoroutine(Routine routine);
+  void StopAllCoroutines();
+
+  // Hooks, in the order the engine calls them over a life.
+  virtual void Awake() {}      // creation: every object of a scene is created before any Start
+  virtual void OnEnable() {}   // each time it becomes active and enabled
+  virtual void Start() {}      // once, before its first frame
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Contacts (physics) and taps on this object's collider.
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnPointerDown() {}
+  virtual void OnPointerUp() {}
+  // The app went to the background (true) or came back (false).
+  virtual void OnApplicationPause(bool) {}
+
+  // Registered type name ("CoinManager"), set when made through the registry.
+  const std::string& typeName() const { return typeName_; }
+  void setTypeName(std::string n) { typeName_ = std::move(n); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class RoutineScheduler;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool startQueued_ = false;
+  std::string typeName_;
+  std::vector<std::shared_ptr<RoutineTask>> routines_;
+};
+
+}  // namespace bf

@@ -1,0 +1,365 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+
+namespace bf {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(options),
+      active_(std::make_unique<Scene>("Untitled")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+  previous_ = currentEngine;
+  currentEngine = this;
+  Random::InitState(options_.seed);
+}
+
+Engine::~Engine() {
+  unloadScene(*active_);
+  unloadScene(*persistent_);
+  routines_.Clear();
+  systems_.clear();
+  currentEngine = previous_;
+}
+
+Engine& Engine::current() {
+  if (!currentEngine) throw std::logic_error("no engine is running");
+  return *currentEngine;
+}
+
+bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+  Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : active_.get();
+  GameObject* object = scene->CreateObject(std::move(name));
+  if (parent) object->transform().SetParent(parent, false);
+  return object;
+}
+
+void Engine::componentAdded(Component* c) {
+  if (c->awoken_) return;
+  c->awoken_ = true;
+  behaviourIndex_[c] = behaviours_.size();
+  behaviours_.push_back(c);
+  ++liveComponents_;
+  c->Awake();
+  if (c->destroyPending()) return;
+  if (c->isActiveAndEnabled() && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+  if (!c->startQueued_) {
+    c->startQueued_ = true;
+    pendingStarts_.emplace_back(c);
+  }
+}
+
+void Engine::FinishConstruction(GameObject& root) {
+  std::vector<GameObject*> objects;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    objects.push_back(o);
+    const auto& kids = o->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* o : objects) {
+    o->underConstruction_ = false;
+    o->refreshActivity(false);
+  }
+  std::vector<Handle<Component>> made;
+  for (GameObject* o : objects)
+    for (auto& c : o->components_)
+      if (!c->awoken_) made.emplace_back(c.get());
+  // Every creation hook first, so each singleton is registered before anything is enabled.
+  for (auto& h : made) {
+    Component* c = h.get();
+    if (!c || c->awoken_) continue;
+    c->awoken_ = true;
+    behaviourIndex_[c] = behaviours_.size();
+    behaviours_.push_back(c);
+    ++liveComponents_;
+    c->Awake();
+  }
+  for (auto& h : made) {
+    Component* c = h.get();
+    if (!c || c->destroyPending()) continue;
+    if (c->isActiveAndEnabled() && !c->enabledCalled_) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+    if (!c->startQueued_) {
+      c->startQueued_ = true;
+      pendingStarts_.emplace_back(c);
+    }
+  }
+}
+
+void Engine::componentActivityChanged(Component* c, bool nowActive) {
+  if (nowActive) {
+    if (!c->enabledCalled_) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+    if (!c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      pendingStarts_.emplace_back(c);
+    }
+  } else {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    if (!c->gameObject().activeInHierarchy()) routines_.StopAllOwnedBy(c);
+  }
+}
+
+void Engine::RunPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    std::vector<Handle<Component>> batch;
+    batch.swap(pendingStarts_);
+    bool progressed = false;
+    for (auto& h : batch) {
+      Component* c = h.get();
+      if (!c || c->started_) continue;
+      if (c->destroyPending()) continue;
+      if (!c->isActiveAndEnabled()) {
+        pendingStarts_.push_back(h);  // starts when it is first active
+        continue;
+      }
+      c->started_ = true;
+      c->startQueued_ = false;
+      progressed = true;
+      c->Start();
+    }
+    if (!progressed) break;
+  }
+}
+
+template <class Fn>
+void Engine::forEachBehaviour(Fn&& fn) {
+  // New components appended during the walk have not started and are skipped.
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (!c || !c->started_ || !c->enabled_ || c->destroyPending() || !c->owner_->activeInHierarchy()) continue;
+    fn(c);
+  }
+}
+
+void Engine::fixedStep() {
+  inFixedStep_ = true;
+  forEachBehaviour([](Component* c) { c->FixedUpdate(); });
+  for (auto& s : systems_) s->FixedStep(options_.fixedStep);
+  ++fixedStepCount_;
+  fixedTime_ += options_.fixedStep;
+  routines_.ResumeFixedStepWaits();
+  inFixedStep_ = false;
+}
+
+void Engine::Step(float unscaledDelta) {
+  unscaledDeltaTime_ = std::clamp(unscaledDelta, 0.0f, options_.maximumDeltaTime);
+  deltaTime_ = unscaledDeltaTime_ * timeScale_;
+  unscaledTime_ += unscaledDeltaTime_;
+  time_ += deltaTime_;
+
+  for (auto& s : systems_) s->BeginFrame();
+  RunPendingStarts();
+
+  fixedAccumulator_ += deltaTime_;
+  const double step = options_.fixedStep;
+  while (fixedAccumulator_ >= step - 1e-9) {
+    fixedAccumulator_ -= step;
+    fixedStep();
+    RunPendingStarts();
+  }
+
+  forEachBehaviour([](Component* c) { c->Update(); });
+  routines_.ResumeFrameWaits();
+  forEachBehaviour([](Component* c) { c->LateUpdate(); });
+  for (auto& s : systems_) s->LateFrame();
+  for (auto& s : systems_) s->Render();
+
+  processDestroyQueue();
+  // Jobs queued while these run wait for the end of the next frame.
+  auto jobs = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& job : jobs) {
+    job();
+    processDestroyQueue();
+  }
+  for (auto& s : systems_) s->EndFrame();
+  compactBehaviours();
+  ++frameCount_;
+}
+
+void Engine::RunAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+void Engine::Destroy(Object* object, float delay) {
+  if (!object || !object->lifeToken()->alive) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({Handle<Object>(object), time_ + delay});
+    return;
+  }
+  if (object->destroyPending_) return;
+  object->destroyPending_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object || !object->lifeToken()->alive) return;
+  object->destroyPending_ = true;
+  destroyNow(object);
+}
+
+void Engine::processDestroyQueue() {
+  if (!delayedDestroys_.empty()) {
+    auto due = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                     [&](const DelayedDestroy& d) { return d.due > time_ + 1e-9; });
+    for (auto it = due; it != delayedDestroys_.end(); ++it)
+      if (Object* o = it->target.get()) {
+        o->destroyPending_ = true;
+        destroyQueue_.emplace_back(o);
+      }
+    delayedDestroys_.erase(due, delayedDestroys_.end());
+  }
+  while (!destroyQueue_.empty()) {
+    auto batch = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& h : batch)
+      if (Object* o = h.get()) destroyNow(o);
+  }
+}
+
+void Engine::destroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    destroyObjectTree(go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    GameObject& owner = c->gameObject();
+    destroyComponent(c, false);
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+      std::unique_ptr<Component> doomed = std::move(*it);
+      list.erase(it);
+      doomed->markDead();
+    }
+  }
+}
+
+void Engine::destroyComponent(Component* c, bool objectGoing) {
+  (void)objectGoing;
+  c->destroyPending_ = true;
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  routines_.StopAllOwnedBy(c);
+  auto it = behaviourIndex_.find(c);
+  if (it != behaviourIndex_.end()) {
+    behaviours_[it->second] = nullptr;
+    behaviourIndex_.erase(it);
+    ++nulledBehaviours_;
+    --liveComponents_;
+  }
+}
+
+void Engine::destroyObjectTree(GameObject* root) {
+  std::vector<GameObject*> objects;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    objects.push_back(o);
+    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+  }
+  for (GameObject* o : objects) {
+    o->destroyPending_ = true;
+    for (auto& s : systems_) s->ObjectDestroying(*o);
+  }
+  for (GameObject* o : objects)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      c->destroyPending_ = true;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  for (GameObject* o : objects)
+    for (size_t i = 0; i < o->components_.size(); ++i) destroyComponent(o->components_[i].get(), true);
+
+  // Detach the root from its parent (or the scene's roots), then free the whole subtree.
+  Transform& rt = root->transform();
+  if (Transform* p = rt.parent()) {
+    auto& kids = p->children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), &rt), kids.end());
+    rt.parent_ = nullptr;
+  } else if (Scene* s = root->scene()) {
+    s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), &rt), s->roots_.end());
+  }
+  for (GameObject* o : objects) {
+    o->transform_.children_.clear();
+    o->transform_.parent_ = nullptr;
+    Scene* s = o->scene();
+    std::unique_ptr<GameObject> owned = s ? s->release(o) : nullptr;
+    o->markDead();
+  }
+}
+
+void Engine::unloadScene(Scene& scene) {
+  for (auto& s : systems_) s->SceneUnloading(scene);
+  std::vector<Transform*> roots;
+  roots.swap(scene.roots_);
+  for (Transform* r : roots) destroyObjectTree(&r->gameObject());
+  // Objects that somehow lost their root entry.
+  while (!scene.objects_.empty()) destroyObjectTree(scene.objects_.back().get());
+}
+
+void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
+  unloadScene(*active_);
+  active_ = std::move(scene);
+  const std::vector<Transform*> roots = active_->roots_;
+  for (Transform* r : roots)
+    if (r->gameObject().lifeToken()->alive) FinishConstruction(r->gameObject());
+  for (auto& s : systems_) s->SceneActivated(*active_);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject& root = object->transform().root()->gameObject();
+  if (root.scene() == persistent_.get()) return;
+  Scene* from = root.scene();
+  if (from) from->roots_.erase(std::remove(from->roots_.begin(), from->roots_.end(), &root.transform()), from->roots_.end());
+  root.moveToScene(persistent_.get());
+  persistent_->roots_.push_back(&root.transform());
+}
+
+void Engine::compactBehaviours() {
+  if (nulledBehaviours_ < 256 || nulledBehaviours_ * 4 < behaviours_.size()) return;
+  size_t out = 0;
+  for (Component* c : behaviours_) {
+    if (!c) continue;
+    behaviourIndex_[c] = out;
+    behaviours_[out++] = c;
+  }
+  behaviours_.resize(out);
+  nulledBehaviours_ = 0;
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && !c->destroyPending()) c->OnApplicationPause(paused);
+  for (auto& s : systems_) s->ApplicationPause(paused);
+}
+
+}  // namespace bf

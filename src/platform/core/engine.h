@@ -1,0 +1,181 @@
+#pragma once
+// The engine: the loaded scenes, the frame loop, object creation and destruction, time and the
+// plug-in systems (physics, navigation, rendering, audio, input) that hook into the frame.
+//
+// Frame order: input → fixed steps (each: FixedUpdate hooks, systems' fixed step with physics and
+// its contact calls, routines waiting for the fixed step) → Update hooks → routines waiting for a
+// frame or for seconds → LateUpdate hooks → systems' late update (UI layout) → render → end of
+// frame (destruction).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+
+namespace bf {
+
+struct EngineOptions {
+  bool headless = true;
+  float fixedStep = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // longer frames are cut so physics never spirals
+  uint64_t seed = 1;
+};
+
+// A subsystem that takes part in the frame. Every hook is optional.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}              // input
+  virtual void FixedStep(float /*dt*/) {}   // physics step and contact calls
+  virtual void LateFrame() {}               // after LateUpdate hooks: UI layout
+  virtual void Render() {}
+  virtual void EndFrame() {}
+  virtual void SceneActivated(Scene&) {}    // after the creation hooks of a newly loaded scene ran
+  virtual void SceneUnloading(Scene&) {}    // before a scene's objects are destroyed
+  virtual void ObjectDestroying(GameObject&) {}
+  virtual void ApplicationPause(bool /*paused*/) {}
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  const EngineOptions& options() const { return options_; }
+  bool headless() const { return options_.headless; }
+
+  // Scenes. The active scene holds what a level creates; the persistent one what survives loads.
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Unloads the active scene (destroying its objects) and makes the given one active. The new
+  // scene's objects must already have had their creation hooks run through FinishConstruction.
+  void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+  void DontDestroyOnLoad(GameObject* object);
+
+  // A new object, at the root of the active scene or under parent.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Creation hooks for every component of the subtree that has not had them yet, then the
+  // activation hooks; start-up waits until the next frame begins. Used after a template or a
+  // scene was built whole.
+  void FinishConstruction(GameObject& root);
+  // Destruction happens at the end of the frame (or after delay seconds of game time).
+  void Destroy(Object* object, float delay = 0.0f);
+  void DestroyImmediate(Object* object);
+
+  // One frame of unscaledDelta real seconds.
+  void Step(float unscaledDelta);
+  // Runs fn once the current frame's hooks are done (scene changes wait for this).
+  void RunAtEndOfFrame(std::function<void()> fn);
+  // Runs pending start-up hooks now (a scene load does this before its first frame).
+  void RunPendingStarts();
+
+  RoutineScheduler& routines() { return routines_; }
+
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Tell every component and system that the app went to the background or came back.
+  void NotifyApplicationPause(bool paused);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  // Time (see Time for the public view).
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double fixedTime() const { return fixedTime_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  long frameCount() const { return frameCount_; }
+  long fixedStepCount() const { return fixedStepCount_; }
+  bool inFixedStep() const { return inFixedStep_; }
+
+  // Internal: called by GameObject and Component.
+  void componentAdded(Component* c);
+  void componentActivityChanged(Component* c, bool nowActive);
+  size_t liveComponentCount() const { return liveComponents_; }
+
+ private:
+  void destroyNow(Object* object);
+  void destroyObjectTree(GameObject* root);
+  void destroyComponent(Component* c, bool objectGoing);
+  void unloadScene(Scene& scene);
+  void processDestroyQueue();
+  void compactBehaviours();
+  void fixedStep();
+  template <class Fn>
+  void forEachBehaviour(Fn&& fn);
+
+  EngineOptions options_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  RoutineScheduler routines_;
+
+  std::vector<Component*> behaviours_;  // creation order; null where destroyed
+  std::unordered_map<const Component*, size_t> behaviourIndex_;
+  size_t nulledBehaviours_ = 0;
+  size_t liveComponents_ = 0;
+  std::vector<Handle<Component>> pendingStarts_;
+  std::vector<Handle<Object>> destroyQueue_;
+  struct DelayedDestroy {
+    Handle<Object> target;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::function<void()>> endOfFrame_;
+
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
+  float timeScale_ = 1;
+  long frameCount_ = 0, fixedStepCount_ = 0;
+  bool inFixedStep_ = false;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : behaviours_) {
+    if (!c || c->destroyPending()) continue;
+    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+// Shorthands for game code.
+inline GameObject* CreateGameObject(std::string name, Transform* parent = nullptr) {
+  return Engine::current().CreateGameObject(std::move(name), parent);
+}
+inline void Destroy(Object* object, float delay = 0.0f) { Engine::current().Destroy(object, delay); }
+inline void DontDestroyOnLoad(GameObject* object) { Engine::current().DontDestroyOnLoad(object); }
+
+}  // namespace bf

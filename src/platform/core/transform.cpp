@@ -1,0 +1,139 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+
+namespace bf {
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(const Vector3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const Quaternion& world) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Matrix4 Transform::localToWorldMatrix() const {
+  Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+              glm::scale(Matrix4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  const Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees) {
+  localRotation_ = glm::normalize(localRotation_ * QuaternionFromEuler(eulerDegrees));
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
+  const Vector3 dir = worldTarget - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  setRotation(LookRotation(dir, up));
+}
+
+std::vector<Transform*>* Transform::siblings() const {
+  if (parent_) return &parent_->children_;
+  Scene* scene = owner_.scene();
+  return scene ? &scene->roots_ : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  if (newParent == this || (newParent && newParent->IsChildOf(*this))) return;  // no cycles
+  const Vector3 wp = position();
+  const Quaternion wr = rotation();
+  const Vector3 ws = lossyScale();
+  if (auto* list = siblings()) list->erase(std::remove(list->begin(), list->end(), this), list->end());
+  parent_ = newParent;
+  if (newParent && newParent->owner_.scene() != owner_.scene()) owner_.moveToScene(newParent->owner_.scene());
+  if (auto* list = siblings()) list->push_back(this);
+  if (keepWorld) {
+    setPosition(wp);
+    setRotation(wr);
+    const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+  }
+  owner_.hierarchyActivityMayHaveChanged();
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  auto* list = siblings();
+  if (!list) return 0;
+  auto it = std::find(list->begin(), list->end(), this);
+  return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto* list = siblings();
+  if (!list) return;
+  list->erase(std::remove(list->begin(), list->end(), this), list->end());
+  index = std::clamp(index, 0, static_cast<int>(list->size()));
+  list->insert(list->begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  auto* list = siblings();
+  if (list) SetSiblingIndex(static_cast<int>(list->size()));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : current->children_)
+      if (c->owner_.name == part && !c->owner_.destroyPending()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+}  // namespace bf
