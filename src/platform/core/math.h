@@ -28,3 +28,21 @@ inline constexpr Vector3 kUp{0, 1, 0};
 inline constexpr Vector3 kRight{1, 0, 0};
 
 }  // namespace bf
+
+namespace bf {
+
+struct Ray {
+  Vector3 origin{0, 0, 0};
+  Vector3 direction{0, 0, 1};  // unit length
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A rectangle in screen pixels (or interface units): x, y is the lower-left corner.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool operator==(const Rect&) const = default;
+};
+
+}  // namespace bf

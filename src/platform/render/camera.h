@@ -1,0 +1,29 @@
+#pragma once
+// A perspective camera. The camera tagged "MainCamera" (or the first enabled one) is Camera::main.
+// Screen points are pixels from the lower-left corner of the screen.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace bf {
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor{0.45f, 0.62f, 0.85f, 1.0f};
+  int depth = 0;  // cameras draw in increasing depth
+
+  static Camera* main();
+
+  float aspect() const;
+  Matrix4 viewMatrix() const;
+  Matrix4 projectionMatrix() const;
+  Ray ScreenPointToRay(const Vector2& screenPoint) const;
+  // x, y in pixels; z the distance in front of the camera (negative behind it).
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // z is the distance in front of the camera.
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+};
+
+}  // namespace bf

@@ -1,0 +1,34 @@
+#pragma once
+// What the interface hands the renderer each frame: textured, coloured quads in screen pixels,
+// in drawing order (sibling order, canvases by sort order). Textures are CPU-side RGBA images
+// (font atlases, sprites, unit portraits); `version` changes whenever the pixels change.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace bf {
+
+struct UiTexture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4, top row first
+  uint64_t version = 0;
+  // Set when the texture is a render target of the renderer (a unit portrait) instead of pixels.
+  int renderTargetId = -1;
+};
+
+struct UiQuad {
+  Rect rect;                   // screen pixels, lower-left origin
+  Vector4 uv{0, 0, 1, 1};      // u0, v0, u1, v1 into the texture (v0 at the top row)
+  Color color;                 // multiplies the texture
+  std::shared_ptr<const UiTexture> texture;  // null: plain colour
+  Rect clip{0, 0, 0, 0};       // scissor rectangle; zero size means none
+};
+
+struct UiDrawList {
+  std::vector<UiQuad> quads;
+  void clear() { quads.clear(); }
+};
+
+}  // namespace bf
