@@ -159,10 +159,10 @@ struct RecordCodec {
 //   BF_COMPONENT(CoinManager) { t.field("coins", &CoinManager::coins); }
 //   BF_COMPONENT_NAMED(bf::Camera, Camera, "Camera") { ... }
 #define BF_REGISTER_TYPE(Kind, Type, Ident, Name)                                                  \
-  static void BF_REGISTER_CONCAT(bfRegisterFields_, Ident)(bf::TypeBuilder<Type> & t);            \
+  static void BF_REGISTER_CONCAT(bfRegisterFields_, Ident)(bf::TypeBuilder<Type> t);              \
   [[maybe_unused]] static const bool BF_REGISTER_CONCAT(bfRegistered_, Ident) =                   \
       (BF_REGISTER_CONCAT(bfRegisterFields_, Ident)(bf::Register##Kind<Type>(Name)), true);       \
-  static void BF_REGISTER_CONCAT(bfRegisterFields_, Ident)([[maybe_unused]] bf::TypeBuilder<Type> & t)
+  static void BF_REGISTER_CONCAT(bfRegisterFields_, Ident)([[maybe_unused]] bf::TypeBuilder<Type> t)
 
 #define BF_COMPONENT(Type) BF_REGISTER_TYPE(Component, Type, Type, #Type)
 #define BF_COMPONENT_NAMED(Type, Ident, Name) BF_REGISTER_TYPE(Component, Type, Ident, Name)
