@@ -184,6 +184,7 @@ void Engine::Step(float unscaledDelta) {
 
   forEachBehaviour([](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
+  for (auto& s : systems_) s->Update(deltaTime_);
   forEachBehaviour([](Component* c) { c->LateUpdate(); });
   for (auto& s : systems_) s->LateFrame();
   for (auto& s : systems_) s->Render();

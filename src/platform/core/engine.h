@@ -4,8 +4,8 @@
 //
 // Frame order: input → fixed steps (each: FixedUpdate hooks, systems' fixed step with physics and
 // its contact calls, routines waiting for the fixed step) → Update hooks → routines waiting for a
-// frame or for seconds → LateUpdate hooks → systems' late update (UI layout) → render → end of
-// frame (destruction).
+// frame or for seconds → systems' update (navigation agents) → LateUpdate hooks → systems' late
+// frame (UI layout) → render → end of frame (destruction, scene changes).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +34,7 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void BeginFrame() {}              // input
   virtual void FixedStep(float /*dt*/) {}   // physics step and contact calls
+  virtual void Update(float /*dt*/) {}      // after the Update hooks and frame routines: agents move
   virtual void LateFrame() {}               // after LateUpdate hooks: UI layout
   virtual void Render() {}
   virtual void EndFrame() {}
