@@ -1,0 +1,14 @@
+#include "screens/game_ui_manager.h"
+
+#include <string>
+
+#include "frame/singleton.h"
+#include "platform/assets/registry.h"
+
+void GameUIManager::Awake() { singleton::KeepFirst(Instance, *this); }
+
+void GameUIManager::UpdateCoins(int totalCoins) {
+  if (bf::Text* label = currentCoinsText.get()) label->text = std::to_string(totalCoins);
+}
+
+BF_COMPONENT(GameUIManager) { t.field("currentCoinsText", &GameUIManager::currentCoinsText); }
