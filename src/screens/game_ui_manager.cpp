@@ -7,6 +7,9 @@
 
 void GameUIManager::Awake() { singleton::KeepFirst(Instance, *this); }
 
+// A fresh battle has earned nothing yet.
+void GameUIManager::Start() { UpdateCoins(0); }
+
 void GameUIManager::UpdateCoins(int totalCoins) {
   if (bf::Text* label = currentCoinsText.get()) label->text = std::to_string(totalCoins);
 }

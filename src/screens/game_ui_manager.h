@@ -13,6 +13,7 @@ class GameUIManager : public bf::Component {
   bf::Handle<bf::Text> currentCoinsText;
 
   void Awake() override;
+  void Start() override;
 
   // Shows the coins earned in this battle.
   void UpdateCoins(int totalCoins);

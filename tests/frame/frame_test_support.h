@@ -11,6 +11,7 @@
 
 #include "platform/assets/asset_database.h"
 #include "platform/core/engine.h"
+#include "platform/store/store.h"
 
 namespace frame_test {
 
@@ -63,6 +64,17 @@ class TempAssets : public TempFolder {
     bf::Engine::current().AddSystem(std::move(database));
     return ref;
   }
+};
+
+// A fresh, empty saved-settings store for one test, in memory or in a folder of its own;
+// closed again afterwards so no test sees another's settings.
+class FreshStore {
+ public:
+  FreshStore() { bf::PlayerPrefs::OpenInMemory(); }
+  explicit FreshStore(const std::filesystem::path& folder) { bf::PlayerPrefs::Open(folder); }
+  ~FreshStore() { bf::PlayerPrefs::Close(); }
+  FreshStore(const FreshStore&) = delete;
+  FreshStore& operator=(const FreshStore&) = delete;
 };
 
 constexpr float kFrame = 1.0f / 60.0f;
