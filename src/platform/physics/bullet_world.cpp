@@ -123,7 +123,9 @@ void WorldImpl::DetachCollider(ColliderEntry& e) {
   if (e.solidInBody && e.body) {
     auto& s = e.body->solids;
     s.erase(std::remove(s.begin(), s.end(), &e), s.end());
-    e.body->compoundDirty = true;
+    // At once: the body must not point at this shape once the entry lets it go. The body stays
+    // out of the world until the next sync.
+    RebuildCompound(*e.body);
   }
   e.built = false;
 }
@@ -163,6 +165,13 @@ void WorldImpl::AttachCollider(ColliderEntry& e) {
   e.object = std::move(object);
 }
 
+namespace {
+bool AtPivot(const ColliderEntry& e) {
+  return glm::all(glm::lessThan(glm::abs(e.childPosition), Vector3(1e-5f))) &&
+         std::fabs(glm::dot(e.childRotation, Quaternion(1, 0, 0, 0))) > 1.0f - 1e-7f;
+}
+}  // namespace
+
 void WorldImpl::RebuildCompound(BodyEntry& b) {
   RemoveBodyFromWorld(b);
   auto compound = std::make_unique<btCompoundShape>();
@@ -175,7 +184,8 @@ void WorldImpl::RebuildCompound(BodyEntry& b) {
     e->childRotation = glm::normalize(inverseRotation * ct.rotation());
     compound->addChildShape(btTransform(ToBt(e->childRotation), ToBt(e->childPosition)), e->shape.get());
   }
-  b.body->setCollisionShape(compound.get());
+  b.leaf = b.solids.size() == 1 && AtPivot(*b.solids.front());
+  b.body->setCollisionShape(b.leaf ? b.solids.front()->shape.get() : compound.get());
   b.compound = std::move(compound);
   b.compoundDirty = false;
   ApplySettings(b);
@@ -209,7 +219,7 @@ void WorldImpl::ApplySettings(BodyEntry& b) {
   } else {
     body.setCollisionFlags(flags);
     btVector3 inertia(0, 0, 0);
-    if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+    if (!b.solids.empty()) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     else inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);  // no solid shape: a small ball's
     body.setMassProps(mass, inertia);
     body.forceActivationState(ACTIVE_TAG);
@@ -224,10 +234,9 @@ void WorldImpl::ApplySettings(BodyEntry& b) {
   // A frozen axis also stops the motion it already had.
   body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
-  if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous && b.compound &&
-      b.compound->getNumChildShapes() > 0) {
+  if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous && !b.solids.empty()) {
     btVector3 lo, hi;
-    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    b.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 size = hi - lo;
     const float smallest = std::max(1e-3f, std::min({size.x(), size.y(), size.z()}));
     body.setCcdMotionThreshold(smallest * 0.5f);
@@ -246,7 +255,7 @@ void WorldImpl::RemoveBodyFromWorld(BodyEntry& b) {
 
 void WorldImpl::AddBodyToWorld(BodyEntry& b) {
   if (b.inWorld) return;
-  const bool solid = b.compound && b.compound->getNumChildShapes() > 0;
+  const bool solid = !b.solids.empty();
   // Kinematic bodies meet static colliders too, so their triggers see the ground and walls.
   const int group = b.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
   const int mask = solid ? btBroadphaseProxy::AllFilter : 0;
@@ -294,6 +303,11 @@ void WorldImpl::SyncPoses() {
         e.childRotation = cq;
         b.compound->updateChildTransform(static_cast<int>(i), btTransform(ToBt(cq), ToBt(cp)), false);
         childMoved = true;
+        // A plain shape that left the pivot (or a child that came to it) needs the other form.
+        if (b.leaf || (b.solids.size() == 1 && AtPivot(e))) {
+          b.compoundDirty = true;
+          membershipDirty = true;
+        }
       }
       if (childMoved) {
         b.compound->recalculateLocalAabb();

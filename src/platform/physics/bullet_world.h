@@ -46,6 +46,9 @@ struct BodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> solids;  // index = child index in compound
+  // One solid collider right at the pivot is the body's shape itself, not a compound child:
+  // Bullet sweeps only such plain shapes for continuous collision detection.
+  bool leaf = false;
   bool inWorld = false;
   bool compoundDirty = true;
   // The settings the Bullet body was last given.

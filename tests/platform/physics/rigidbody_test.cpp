@@ -145,4 +145,21 @@ TEST_F(Bodies, VelocitySetWhileInactiveIsKeptForActivation) {
   EXPECT_NEAR(rb->transform().position().z, 0.4f, 1e-3f);
 }
 
+class DetectionModes : public PhysicsTest, public ::testing::WithParamInterface<bf::CollisionDetectionMode> {};
+
+TEST_P(DetectionModes, AFastSmallBallPassesAThinWallOnlyWithDiscreteDetection) {
+  bf::GameObject* wall = object("Wall", {0, 0, 5});
+  wall->AddComponent<bf::BoxCollider>()->size = {10, 10, 0.1f};
+  bf::Rigidbody* rb = ball("Shot", {0, 0, 0}, 0.05f);
+  rb->useGravity = false;
+  rb->collisionDetectionMode = GetParam();
+  rb->setVelocity({0, 0, 150});  // 3 m per step, far more than the wall is thick
+  step(5);
+  if (GetParam() == bf::CollisionDetectionMode::Continuous) EXPECT_LT(rb->transform().position().z, 5.0f);
+  else EXPECT_GT(rb->transform().position().z, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DetectionModes,
+                         ::testing::Values(bf::CollisionDetectionMode::Discrete, bf::CollisionDetectionMode::Continuous));
+
 }  // namespace
