@@ -15,8 +15,15 @@ constexpr float kLongestRay = 1.0e5f;
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) {
   if (Engine::exists()) impl_->fixedStep = Engine::current().options().fixedStep;
+  TakeProjectGravity();
+}
+
+void PhysicsWorld::TakeProjectGravity() {
+  if (gravityChosen_) return;
   if (AssetDatabase* assets = AssetDatabase::Find()) setGravity({0, assets->project().gravity, 0});
 }
+
+void PhysicsWorld::SceneActivated(Scene&) { TakeProjectGravity(); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -36,6 +43,7 @@ Vector3 PhysicsWorld::gravity() const { return detail::FromBt(impl_->world.getGr
 void PhysicsWorld::setGravity(const Vector3& g) {
   // The world hands the new gravity to every body that uses gravity.
   impl_->world.setGravity(detail::ToBt(g));
+  gravityChosen_ = true;
 }
 
 void PhysicsWorld::FixedStep(float dt) {

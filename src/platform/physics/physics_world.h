@@ -31,6 +31,8 @@ class PhysicsWorld : public EngineSystem {
   bool queriesHitTriggers = true;
 
   void FixedStep(float dt) override;
+  // The project's gravity, when the assets folder came after the world was made.
+  void SceneActivated(Scene& scene) override;
 
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask);
@@ -52,7 +54,9 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   std::vector<RaycastHit> Cast(const Ray& ray, float maxDistance, int layerMask, bool all);
+  void TakeProjectGravity();
   std::unique_ptr<detail::WorldImpl> impl_;
+  bool gravityChosen_ = false;  // by the project file or by code; either is kept
 };
 
 }  // namespace bf

@@ -112,6 +112,31 @@ TEST_F(Contacts, ContactsGoToTheRigidbodysObjectForAChildCollider) {
   EXPECT_EQ(count("collisionEnter Unit Ground"), 1u);
 }
 
+TEST_F(Contacts, ABodyWithSeveralCollidersNamesTheOneThatTouched) {
+  bf::GameObject* pillar = object("Pillar", {-1, 0.5f, 0});
+  pillar->AddComponent<bf::BoxCollider>()->size = {0.5f, 1, 0.5f};
+  bf::GameObject* cart = object("Cart", {0, 2, 0});
+  auto* rb = cart->AddComponent<bf::Rigidbody>();
+  rb->constraints = bf::RigidbodyConstraints::FreezeRotation | bf::RigidbodyConstraints::FreezePositionX |
+                    bf::RigidbodyConstraints::FreezePositionZ;
+  for (float x : {-1.0f, 1.0f}) {
+    bf::GameObject* wheel = engine.CreateGameObject(x < 0 ? "Left" : "Right", &cart->transform());
+    wheel->transform().setLocalPosition({x, 0, 0});
+    wheel->AddComponent<bf::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    listen(wheel);
+  }
+  listen(pillar);
+  step(80);
+  EXPECT_EQ(count("collisionEnter Left Pillar"), 1u);
+  EXPECT_EQ(count("collisionEnter Pillar Left"), 1u);
+  EXPECT_EQ(count("collisionEnter Right Pillar"), 0u);
+  EXPECT_NEAR(cart->transform().position().y, 1.25f, 0.03f);
+  bf::RaycastHit hit;
+  ASSERT_TRUE(bf::Physics::Raycast({1, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->name(), "Right");
+  EXPECT_EQ(hit.rigidbody(), rb);
+}
+
 // Destroys its own object, or the other one, on each trigger contact.
 struct Destroyer : bf::Component {
   bool destroyOther = false;

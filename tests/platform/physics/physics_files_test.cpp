@@ -60,6 +60,16 @@ TEST_F(PhysicsFiles, GravityLayersAndFieldsComeFromTheFiles) {
   EXPECT_EQ(hit.collider->name(), "Unit");
 }
 
+TEST_F(PhysicsFiles, AWorldMadeBeforeTheAssetsFolderTakesTheProjectGravityAtTheFirstScene) {
+  EXPECT_EQ(bf::Physics::gravity(), bf::Vector3(0, -9.81f, 0));
+  env.install();
+  bf::SceneManager::LoadSceneNow("Empty");
+  EXPECT_EQ(bf::Physics::gravity(), bf::Vector3(0, -2.0f, 0));
+  bf::Physics::setGravity({0, -5, 0});
+  bf::SceneManager::LoadSceneNow("Empty");
+  EXPECT_EQ(bf::Physics::gravity(), bf::Vector3(0, -5.0f, 0)) << "gravity set by code is kept";
+}
+
 TEST_F(PhysicsFiles, LeavingASceneTakesItsBodiesAndCollidersOut) {
   env.files.write("scenes/Field.json", R"({"objects": [
       {"name": "Ground", "components": [{"type": "BoxCollider"}]},
