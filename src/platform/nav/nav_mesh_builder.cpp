@@ -115,8 +115,7 @@ NavBuildResult BakeNavMesh(const NavBuildInput& input, const NavMeshBuildSetting
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
-  // Room below the lowest ground and above the highest for the agent's clearance.
-  cfg.bmin[1] -= cfg.ch;
+  // Room above the highest ground for the agent's clearance.
   cfg.bmax[1] += settings.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
@@ -185,8 +184,13 @@ NavBuildResult BakeNavMesh(const NavBuildInput& input, const NavMeshBuildSetting
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
+  // Recast reports a surface at the top of the voxel it lies in, up to one voxel above the real
+  // ground (exactly one for flat ground): lower the mesh by that voxel so agents stand on it.
+  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= cfg.ch;
   rcVcopy(params.bmin, poly->bmin);
   rcVcopy(params.bmax, poly->bmax);
+  params.bmin[1] -= cfg.ch;
+  params.bmax[1] -= cfg.ch;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
