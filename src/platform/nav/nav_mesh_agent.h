@@ -77,6 +77,9 @@ class NavMeshAgent : public Component {
   bool pending_ = false;     // the crowd is still searching for the path
   Motion motion_ = Motion::None;
   Vector3 requestedTarget_{0, 0, 0};  // the destination as snapped to the mesh
+  Vector3 searchedTarget_{0, 0, 0};   // where the last path search was asked to lead
+  bool slideDue_ = false;             // requestedTarget_ changed while that search ran
+  bool crowdHasTarget_ = false;       // the crowd agent still walks toward searchedTarget_
   bool halted_ = false;               // isStopped has been applied
   Vector3 haltPosition_{0, 0, 0};
   Vector3 lastWritten_{0, 0, 0};      // where the system last put the object

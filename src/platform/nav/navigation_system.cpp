@@ -285,6 +285,7 @@ bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at) {
   const int index = dt_->crowd->addAgent(raw(onMesh), &params);
   if (index < 0) return false;
   a.crowdIndex_ = index;
+  a.crowdHasTarget_ = false;
   ++inCrowd_;
 
   a.transform().setPosition(onMesh);
@@ -356,7 +357,7 @@ void NavigationSystem::ResetPath(NavMeshAgent& a) {
   a.remaining_ = 0;
   a.velocity_ = {0, 0, 0};
   if (a.crowdIndex_ < 0) return;
-  dt_->crowd->resetMoveTarget(a.crowdIndex_);
+  forgetTarget(a);
   stand(*dt_->crowd->getEditableAgent(a.crowdIndex_));
 }
 
@@ -379,9 +380,14 @@ void NavigationSystem::sync(NavMeshAgent& a) {
   if (a.requestDue_ && !a.halted_) issueRequest(a);
 }
 
+void NavigationSystem::forgetTarget(NavMeshAgent& a) {
+  dt_->crowd->resetMoveTarget(a.crowdIndex_);
+  a.crowdHasTarget_ = false;
+}
+
 void NavigationSystem::halt(NavMeshAgent& a) {
   dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a.crowdIndex_);
-  dt_->crowd->resetMoveTarget(a.crowdIndex_);
+  forgetTarget(a);
   stand(*ag);
   a.halted_ = true;
   a.haltPosition_ = vec(ag->npos);
@@ -390,7 +396,7 @@ void NavigationSystem::halt(NavMeshAgent& a) {
 }
 
 void NavigationSystem::arrive(NavMeshAgent& a, float remaining) {
-  dt_->crowd->resetMoveTarget(a.crowdIndex_);
+  forgetTarget(a);
   stand(*dt_->crowd->getEditableAgent(a.crowdIndex_));
   a.motion_ = NavMeshAgent::Motion::Arrived;
   a.pending_ = false;
@@ -404,7 +410,7 @@ void NavigationSystem::issueRequest(NavMeshAgent& a) {
   dtPolyRef ref = 0;
   Vector3 target;
   if (!dt_->snap(a.destination_, kDestinationExtents, &ref, &target)) {
-    dt_->crowd->resetMoveTarget(a.crowdIndex_);
+    forgetTarget(a);
     a.motion_ = NavMeshAgent::Motion::Failed;
     a.pending_ = false;
     a.remaining_ = INFINITY;
@@ -417,20 +423,44 @@ void NavigationSystem::issueRequest(NavMeshAgent& a) {
     arrive(a, straight);
     return;
   }
-  const bool following = a.motion_ == NavMeshAgent::Motion::Following && !a.pending_ &&
-                         ag->targetState == DT_CROWDAGENT_TARGET_VALID;
-  if (following && glm::distance(target, a.requestedTarget_) < kRetargetDistance &&
-      ag->corridor.moveTargetPosition(raw(target), dt_->query.get(), &dt_->filter)) {
-    dtVcopy(ag->targetPos, ag->corridor.getTarget());
-    ag->targetRef = ag->corridor.getLastPoly();
-    a.requestedTarget_ = target;
-    return;
+  if (a.motion_ == NavMeshAgent::Motion::Following && a.crowdHasTarget_) {
+    // The same destination again (units set theirs every frame): the path there stands.
+    if (glm::distance(target, a.requestedTarget_) < 1e-3f) return;
+    // A destination near the last searched one keeps the search: while it runs, the new end is
+    // remembered and slid to once the path is there; after that the path's end slides along.
+    if (glm::distance(target, a.searchedTarget_) < kRetargetDistance) {
+      if (a.pending_) {
+        a.requestedTarget_ = target;
+        a.slideDue_ = true;
+        return;
+      }
+      if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && slideEnd(a, target)) return;
+    }
   }
-  dt_->crowd->requestMoveTarget(a.crowdIndex_, ref, raw(target));
+  startSearch(a, ref, target);
+}
+
+void NavigationSystem::startSearch(NavMeshAgent& a, std::uint64_t ref, const Vector3& target) {
+  dt_->crowd->requestMoveTarget(a.crowdIndex_, static_cast<dtPolyRef>(ref), raw(target));
+  a.crowdHasTarget_ = true;
   a.requestedTarget_ = target;
+  a.searchedTarget_ = target;
+  a.slideDue_ = false;
   a.motion_ = NavMeshAgent::Motion::Following;
   a.pending_ = true;
-  a.remaining_ = straight;
+  a.remaining_ = glm::distance(vec(dt_->crowd->getAgent(a.crowdIndex_)->npos), target);
+}
+
+bool NavigationSystem::slideEnd(NavMeshAgent& a, const Vector3& target) {
+  dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a.crowdIndex_);
+  a.requestedTarget_ = target;
+  if (!ag->corridor.moveTargetPosition(raw(target), dt_->query.get(), &dt_->filter)) return false;
+  // Sliding stops at walls; a destination beyond one needs a search.
+  if (glm::distance(vec(ag->corridor.getTarget()), target) > kArrivalTolerance) return false;
+  // The crowd replans toward its own copy of the target when the path goes stale.
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  ag->targetRef = ag->corridor.getLastPoly();
+  return true;
 }
 
 void NavigationSystem::followExternalMove(NavMeshAgent& a) {
@@ -475,6 +505,15 @@ void NavigationSystem::afterStep(NavMeshAgent& a) {
   if (a.pending_) {
     a.remaining_ = glm::distance(vec(ag->npos), a.requestedTarget_);
     return;
+  }
+  if (a.slideDue_) {
+    a.slideDue_ = false;
+    dtPolyRef ref = 0;
+    Vector3 target;
+    if (!slideEnd(a, a.requestedTarget_) && dt_->snap(a.requestedTarget_, kDestinationExtents, &ref, &target)) {
+      startSearch(a, ref, target);
+      return;
+    }
   }
   bool final = false;
   const float remaining = pathRemaining(*ag, &final);

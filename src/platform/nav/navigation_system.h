@@ -6,6 +6,7 @@
 // surface is added or removed later; it is released when its scene unloads. Agents advance once a
 // frame, after the behaviours' Update, by the frame's scaled time, so a time scale of 0 freezes
 // them.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,9 @@ class NavigationSystem : public EngineSystem {
   void followExternalMove(NavMeshAgent& agent);
   void sync(NavMeshAgent& agent);
   void issueRequest(NavMeshAgent& agent);
+  bool slideEnd(NavMeshAgent& agent, const Vector3& target);
+  void startSearch(NavMeshAgent& agent, std::uint64_t polyRef, const Vector3& target);  // polyRef: a Detour dtPolyRef
+  void forgetTarget(NavMeshAgent& agent);
   void halt(NavMeshAgent& agent);
   void arrive(NavMeshAgent& agent, float remaining);
   void afterStep(NavMeshAgent& agent);

@@ -78,6 +78,28 @@ TEST_F(AgentWalk, FollowsADestinationThatMovesEveryFrame) {
   EXPECT_GT(prey.z, -9.0f);
 }
 
+TEST_F(AgentWalk, TheLastDestinationGivenCounts) {
+  Ground(40, 40);
+  Box({0, 0, 0}, {2, 2, 16});
+  nav().BuildNavMesh();
+  // Near the first (the path's end slides there) and far from it (a new search), given in the
+  // same frame, or while walking.
+  for (const Vector3 shift : {Vector3(0, 0, 0.5f), Vector3(0, 0, -6)}) {
+    for (int framesBetween : {0, 30}) {
+      SCOPED_TRACE(testing::Message() << shift.z << " after " << framesBetween << " frames");
+      bf::NavMeshAgent* a = Agent({-8, 0, 0});
+      const Vector3 first{8, 0, 2};
+      a->SetDestination(first);
+      Frames(framesBetween);
+      a->SetDestination(first + shift);
+      EXPECT_TRUE(RunUntil([&] { return a->hasPath() && a->velocity() == Vector3(0); }, 60 * 20));
+      EXPECT_LT(flatDistance(a->transform().position(), first + shift), 0.1f);
+      bf::Destroy(&a->gameObject());
+      Frames(1);
+    }
+  }
+}
+
 TEST_F(AgentWalk, WalksAtItsSpeed) {
   Ground(80, 20);
   nav().BuildNavMesh();
