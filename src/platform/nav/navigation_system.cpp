@@ -246,7 +246,13 @@ void NavigationSystem::recreateCrowd(int capacity, float maxRadius) {
   inCrowd_ = 0;
   capacity_ = capacity;
   crowdMaxRadius_ = std::max(maxRadius, 0.1f);
-  dt_->crowd->init(capacity_, crowdMaxRadius_, dt_->mesh.get());
+  if (!dt_->crowd->init(capacity_, crowdMaxRadius_, dt_->mesh.get())) {
+    Debug::Log("Navigation: out of memory for a crowd of " + std::to_string(capacity_) +
+               " agents; agents stand still");
+    dt_->crowd.reset();
+    capacity_ = 0;
+    return;
+  }
 
   // Avoidance settings by quality, sampled ever more finely (as in Recast's own demo).
   dtObstacleAvoidanceParams params = *dt_->crowd->getObstacleAvoidanceParams(0);
@@ -277,8 +283,10 @@ bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at) {
     }
     return false;
   }
-  if (inCrowd_ >= capacity_ || a.radius > crowdMaxRadius_)
+  if (inCrowd_ >= capacity_ || a.radius > crowdMaxRadius_) {
     recreateCrowd(inCrowd_ >= capacity_ ? capacity_ * 2 : capacity_, std::max(crowdMaxRadius_, a.radius));
+    if (!dt_->crowd) return false;
+  }
 
   dtCrowdAgentParams params;
   crowdParams(a, &params);

@@ -121,7 +121,11 @@ TEST_P(Ramps, WalkableUpToTheMaxSlopeInEitherWinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, Ramps,
-                         ::testing::Values(RampCase{3, true, false}, RampCase{3, true, true}, RampCase{20, false, false}));
+                         ::testing::Values(RampCase{3, true, false}, RampCase{3, true, true}, RampCase{20, false, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.walkable ? "Gentle" : "Steep") +
+                                  (info.param.reversedWinding ? "Reversed" : "");
+                         });
 
 TEST_F(NavMesh, PathsGoRoundObstacles) {
   Ground(40, 40);
