@@ -97,29 +97,54 @@ std::shared_ptr<const Prefab> AssetDatabase::FindPrefab(const std::string& name)
 void AssetDatabase::AddPrefab(std::shared_ptr<const Prefab> prefab) { prefabs_[prefab->name] = std::move(prefab); }
 
 std::shared_ptr<DataAsset> AssetDatabase::LoadAsset(const std::string& name) {
+  std::vector<std::string> errors;
+  auto asset = LoadAssetCollectingErrors(name, errors);
+  if (!errors.empty()) {
+    std::string message = errors.front();
+    if (errors.size() > 1) message += " (and " + std::to_string(errors.size() - 1) + " more)";
+    throw AssetError(message);
+  }
+  return asset;
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::LoadAssetCollectingErrors(const std::string& name,
+                                                                    std::vector<std::string>& errors) {
   if (auto it = assets_.find(name); it != assets_.end()) return it->second;
   const std::string file = "resources/" + name + ".json";
-  if (!IsSafeName(name)) throw AssetError(file + ": not a name inside the assets folder");
-  const json j = ReadJson(file);
+  if (!IsSafeName(name)) {
+    errors.push_back(file + ": not a name inside the assets folder");
+    return nullptr;
+  }
+  json j;
+  try {
+    j = ReadJson(file);
+  } catch (const AssetError& e) {
+    errors.push_back(e.what());
+    return nullptr;
+  }
   LoadContext ctx;
   ctx.file = file;
   ctx.assets = this;
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    throw AssetError(file + ": /type: a data asset needs a \"type\" name");
-  const std::string type = j["type"].get<std::string>();
-  const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Asset, type);
-  if (!info) throw AssetError(file + ": /type: unknown data asset type \"" + type + "\"");
-  std::shared_ptr<DataAsset> asset = info->makeAsset();
-  asset->assetName = name;
-  info->ReadFields(asset.get(), j, ctx, "", {"type"});
-  info->RunChecks(asset.get(), ctx, "");
-  if (!ctx.ok()) {
-    std::string message = ctx.errors.front();
-    if (ctx.errors.size() > 1) message += " (and " + std::to_string(ctx.errors.size() - 1) + " more)";
-    throw AssetError(message);
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    ctx.Error("/type", "a data asset needs a \"type\" name");
+  } else {
+    const std::string type = j["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Asset, type);
+    if (!info) {
+      ctx.Error("/type", "unknown data asset type \"" + type + "\"");
+    } else {
+      std::shared_ptr<DataAsset> asset = info->makeAsset();
+      asset->assetName = name;
+      info->ReadFields(asset.get(), j, ctx, "", {"type"});
+      info->RunChecks(asset.get(), ctx, "");
+      if (ctx.ok()) {
+        assets_[name] = asset;
+        return asset;
+      }
+    }
   }
-  assets_[name] = asset;
-  return asset;
+  errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+  return nullptr;
 }
 
 int AssetDatabase::LayerIndex(const std::string& name) const {
