@@ -175,3 +175,25 @@ TEST_F(Driver, StartsInTheSceneNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's log lines go to standard error, so a script reads nothing but replies.
+TEST(DriverOutput, LogLinesNeverReachTheReplies) {
+  bftest::TempFolder folder;
+  const auto assets = folder.dir() / "assets";
+  std::filesystem::copy(BF_SOURCE_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  // The menu cannot be loaded, so the loading screen's move to it is refused with a log line.
+  bftest::WriteBytes(assets / "scenes/Menu.json", R"({"objects": [{"name": "M", "components": [{"type": "Camera", "depth": "top"}]}]})");
+  const auto result = bftest::RunBannerfield(
+      {"drive", "--headless", "--assets", assets.string(), "--data-dir", (folder.dir() / "data").string()},
+      "{\"op\":\"wait\",\"seconds\":3}\n");
+  EXPECT_EQ(result.exitCode, 0);
+  const auto lines = result.outLines();
+  ASSERT_EQ(lines.size(), 1u) << result.out;
+  EXPECT_EQ(json::parse(lines[0])["scene"], "Loading");
+  EXPECT_NE(result.err.find("scenes/Menu.json: /objects/0/components/0/depth: expected an integer"), std::string::npos)
+      << result.err;
+}
+
+}  // namespace
