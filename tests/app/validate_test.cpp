@@ -115,6 +115,8 @@ const BrokenCase kBroken[] = {
     {"MalformedTemplate", {{"prefabs/Bad.json", "[1, 2"}}, {"prefabs/Bad.json:1:6: malformed JSON"}},
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class ValidateBroken : public ::testing::TestWithParam<BrokenCase> {
  protected:
   bftest::TempAssets files;

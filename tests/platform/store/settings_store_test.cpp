@@ -151,6 +151,8 @@ const DamagedCase kDamaged[] = {
      }},
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedFile : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFile, IsMovedAsideIntactAndReplacedByAnEmptyStore) {
