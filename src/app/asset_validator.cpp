@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
@@ -102,7 +103,8 @@ ValidationReport ValidateAssets(const fs::path& root) {
     db = owned.get();
     engine.AddSystem(std::move(owned));
   } catch (const AssetError& e) {
-    report.errors.push_back(e.what());
+    std::istringstream lines(e.what());
+    for (std::string line; std::getline(lines, line);) report.errors.push_back(line);
     return report;  // without the project's tags and layers nothing else can be judged
   }
 

@@ -112,6 +112,10 @@ const BrokenCase kBroken[] = {
      {{"scenes/First.json",
        R"({"objects": [{"name": "A", "components": [{"type": "LoadSceneAfterDelay", "sceneName": "Nowhere"}]}]})"}},
      {"scenes/First.json: /objects/0/components/0/sceneName: no scene named \"Nowhere\""}},
+    {"EveryErrorOfTheProject",
+     {{"project.json", R"({"scenes": "First", "tags": ["Untagged", 3], "gravity": "down"})"}},
+     {"project.json: /scenes: expected a list", "project.json: /tags/1: expected a string",
+      "project.json: /gravity: expected a number"}},
     {"MalformedTemplate", {{"prefabs/Bad.json", "[1, 2"}}, {"prefabs/Bad.json:1:6: malformed JSON"}},
 };
 

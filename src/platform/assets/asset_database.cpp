@@ -35,7 +35,12 @@ AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
   if (p.contains("layers")) JsonCodec<std::vector<std::string>>::Read(project_.layers, p["layers"], ctx, "/layers");
   if (p.contains("gravity")) JsonCodec<float>::Read(project_.gravity, p["gravity"], ctx, "/gravity");
   if (project_.layers.size() > 32) ctx.Error("/layers", "at most 32 layers");
-  if (!ctx.ok()) throw AssetError(ctx.errors.front());
+  if (!ctx.ok()) {
+    // Every error, one per line, so a tool can list them all.
+    std::string message;
+    for (const auto& e : ctx.errors) message += (message.empty() ? "" : "\n") + e;
+    throw AssetError(message);
+  }
   if (project_.layers.empty()) project_.layers = {"Default"};
   for (const char* builtin : {"Untagged", "MainCamera"})
     if (!IsTag(builtin)) project_.tags.push_back(builtin);

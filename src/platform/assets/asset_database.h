@@ -25,7 +25,8 @@ struct ProjectSettings {
 
 class AssetDatabase : public EngineSystem {
  public:
-  // Reads project.json; throws AssetError when it is missing or malformed.
+  // Reads project.json; throws AssetError when it is missing or malformed (with one line per
+  // error found).
   explicit AssetDatabase(std::filesystem::path root);
   // The database installed in the current engine; throws AssetError when there is none.
   static AssetDatabase& Get();
