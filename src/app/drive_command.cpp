@@ -45,6 +45,11 @@ const CommandRegistration kDrive({"drive",
                                   [](CLI::App& cli) -> CommandRun {
                                     auto options = std::make_shared<GameOptions>();
                                     AddGameOptions(cli, *options);
+                                    std::string ops, conditions;
+                                    for (const auto& op : driver::CommandNames()) ops += " " + op;
+                                    for (const auto& c : driver::ConditionNames()) conditions += " " + c;
+                                    cli.footer("\nCommands, for example {\"op\":\"wait\",\"seconds\":2}:" + ops +
+                                               "\nConditions of waitFor's \"until\":" + conditions);
                                     return [options] { return Drive(*options); };
                                   }});
 

@@ -9,6 +9,7 @@
 //       });
 //   static const bf::driver::StateFieldRegistration kBattleStarted("battleStarted", [] { return bf::driver::Json(...); });
 //   static const bf::driver::ConditionRegistration kBattleOver("battleOver", [](const std::string&) { return ...; });
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>

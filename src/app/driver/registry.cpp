@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <map>
 
 #include "app/driver/driver.h"
 
