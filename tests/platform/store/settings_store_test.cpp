@@ -38,7 +38,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopen) {
   };
   {
     SettingsStore store(folder.dir());
-    for (const auto& [key, value] : values) store.SetInt(key, value + 1);
+    for (const auto& [key, value] : values) store.SetInt(key, value ^ 1);
     for (const auto& [key, value] : values) store.SetInt(key, value);  // the last write wins
   }
   SettingsStore reopened(folder.dir());
