@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
@@ -99,12 +98,10 @@ ValidationReport ValidateAssets(const fs::path& root) {
   Engine engine;
   AssetDatabase* db = nullptr;
   try {
-    auto owned = std::make_unique<AssetDatabase>(root);
+    auto owned = std::make_unique<AssetDatabase>(root, &report.errors);
     db = owned.get();
     engine.AddSystem(std::move(owned));
-  } catch (const AssetError& e) {
-    std::istringstream lines(e.what());
-    for (std::string line; std::getline(lines, line);) report.errors.push_back(line);
+  } catch (const AssetError&) {
     return report;  // without the project's tags and layers nothing else can be judged
   }
 

@@ -24,11 +24,20 @@ std::string lineColumn(const std::string& text, size_t byte) {
 }
 }  // namespace
 
-AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
-  const json p = ReadJson("project.json");
+AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErrors) : root_(std::move(root)) {
+  json p;
+  try {
+    p = ReadJson("project.json");
+  } catch (const AssetError& e) {
+    if (projectErrors) projectErrors->push_back(e.what());
+    throw;
+  }
   LoadContext ctx;
   ctx.file = "project.json";
-  if (!p.is_object()) throw AssetError("project.json: /: expected an object");
+  if (!p.is_object()) {
+    if (projectErrors) projectErrors->push_back("project.json: /: expected an object");
+    throw AssetError("project.json: /: expected an object");
+  }
   project_.raw = p;
   if (p.contains("scenes")) JsonCodec<std::vector<std::string>>::Read(project_.scenes, p["scenes"], ctx, "/scenes");
   if (p.contains("tags")) JsonCodec<std::vector<std::string>>::Read(project_.tags, p["tags"], ctx, "/tags");
@@ -36,10 +45,8 @@ AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
   if (p.contains("gravity")) JsonCodec<float>::Read(project_.gravity, p["gravity"], ctx, "/gravity");
   if (project_.layers.size() > 32) ctx.Error("/layers", "at most 32 layers");
   if (!ctx.ok()) {
-    // Every error, one per line, so a tool can list them all.
-    std::string message;
-    for (const auto& e : ctx.errors) message += (message.empty() ? "" : "\n") + e;
-    throw AssetError(message);
+    if (projectErrors) projectErrors->insert(projectErrors->end(), ctx.errors.begin(), ctx.errors.end());
+    throw AssetError(ctx.errors.front());
   }
   if (project_.layers.empty()) project_.layers = {"Default"};
   for (const char* builtin : {"Untagged", "MainCamera"})

@@ -25,9 +25,9 @@ struct ProjectSettings {
 
 class AssetDatabase : public EngineSystem {
  public:
-  // Reads project.json; throws AssetError when it is missing or malformed (with one line per
-  // error found).
-  explicit AssetDatabase(std::filesystem::path root);
+  // Reads project.json; throws AssetError when it is missing or malformed. Every error found
+  // also goes to projectErrors when given (for tools that list them all).
+  explicit AssetDatabase(std::filesystem::path root, std::vector<std::string>* projectErrors = nullptr);
   // The database installed in the current engine; throws AssetError when there is none.
   static AssetDatabase& Get();
   static AssetDatabase* Find();
