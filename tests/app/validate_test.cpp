@@ -195,6 +195,11 @@ TEST(ValidateCommand, ShippedAssetsAreSound) {
     EXPECT_TRUE(otherErrors.empty()) << Joined(otherErrors);
   }
   EXPECT_TRUE(result.err.empty()) << result.err;
+
+  // Without --assets the build's own assets folder is the one read.
+  const auto byDefault = bftest::RunBannerfield({"validate"});
+  EXPECT_EQ(byDefault.exitCode, result.exitCode);
+  EXPECT_EQ(byDefault.out, result.out);
 }
 
 TEST(ValidateCommand, ACopyWithABrokenValueFailsNamingFileAndPath) {
