@@ -71,9 +71,17 @@ int RunCommandLine(int argc, char** argv) {
     return app::kExitUsage;
   }
 
+  app::CommandRun chosen = play;
   for (const auto& [sub, run] : commands)
-    if (sub->parsed()) return run();
-  return play();
+    if (sub->parsed()) chosen = run;
+  try {
+    return chosen();
+  } catch (const std::exception& e) {
+    // A failure nothing inside could handle (the saved settings became unwritable, say) ends
+    // the run with one line rather than an abort.
+    app::PrintError(e.what());
+    return app::kExitFailure;
+  }
 }
 
 }  // namespace bf

@@ -42,15 +42,13 @@ fs::path DefaultAssetsFolder() {
 }
 
 void AddAssetsOption(CLI::App& cli, fs::path& assets) {
+  assets = DefaultAssetsFolder();  // what stays when the option is not given
   cli.add_option("--assets", assets, "The assets folder (default: assets/ beside the executable, else the source tree's)")
       ->type_name("DIR")
       ->check([](const std::string& text) {
         std::error_code ec;
         return fs::is_directory(text, ec) ? std::string() : "no folder at \"" + text + "\"";
       });
-  cli.callback([&assets] {
-    if (assets.empty()) assets = DefaultAssetsFolder();
-  });
 }
 
 void AddGameOptions(CLI::App& cli, GameOptions& options) {

@@ -11,7 +11,7 @@ namespace bf::app {
 // tree's assets folder that this build was made from.
 std::filesystem::path DefaultAssetsFolder();
 
-// --assets DIR (filled with DefaultAssetsFolder() when not given).
+// --assets DIR; `assets` holds DefaultAssetsFolder() until the option is given.
 void AddAssetsOption(CLI::App& cli, std::filesystem::path& assets);
 
 // --assets, --data-dir, --seed, --size WxH, --scene and --headless.
