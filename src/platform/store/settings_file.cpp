@@ -176,7 +176,14 @@ fs::path UnusedDamagedName(const fs::path& file) {
   const std::string stem = file.stem().string() + "-damaged-" + UtcStamp();
   const std::string ext = file.extension().string();
   for (int n = 1;; ++n) {
-    fs::path candidate = file.parent_path() / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ext);
+    // Appended piece by piece: GCC 12 at -O3 mistakes "-" + std::to_string(n) for an overlapping copy.
+    std::string name = stem;
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ext;
+    fs::path candidate = file.parent_path() / name;
     bool taken = Exists(candidate);
     for (const char* suffix : kCompanions) taken = taken || Exists(candidate.string() + suffix);
     if (!taken) return candidate;
