@@ -112,7 +112,7 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadAsset(const std::string& name) {
   std::shared_ptr<DataAsset> asset = info->makeAsset();
   asset->assetName = name;
   info->ReadFields(asset.get(), j, ctx, "", {"type"});
-  if (ctx.ok()) info->RunChecks(asset.get(), ctx, "");
+  info->RunChecks(asset.get(), ctx, "");
   if (!ctx.ok()) {
     std::string message = ctx.errors.front();
     if (ctx.errors.size() > 1) message += " (and " + std::to_string(ctx.errors.size() - 1) + " more)";

@@ -143,7 +143,9 @@ struct RecordCodec {
       ctx.Error(path, "expected an object, got " + JsonTypeName(j));
       return;
     }
+    const size_t before = ctx.errors.size();
     info->ReadFields(&out, j, ctx, path);
+    if (ctx.errors.size() == before) info->RunChecks(&out, ctx, path);
   }
 };
 

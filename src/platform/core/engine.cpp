@@ -166,6 +166,7 @@ void Engine::fixedStep() {
 }
 
 void Engine::Step(float unscaledDelta) {
+  inFrame_ = true;
   unscaledDeltaTime_ = std::clamp(unscaledDelta, 0.0f, options_.maximumDeltaTime);
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   unscaledTime_ += unscaledDeltaTime_;
@@ -200,6 +201,7 @@ void Engine::Step(float unscaledDelta) {
   for (auto& s : systems_) s->EndFrame();
   compactBehaviours();
   ++frameCount_;
+  inFrame_ = false;
 }
 
 void Engine::RunAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }

@@ -116,6 +116,8 @@ class Engine {
   long frameCount() const { return frameCount_; }
   long fixedStepCount() const { return fixedStepCount_; }
   bool inFixedStep() const { return inFixedStep_; }
+  // True while Step runs; code between frames (tools, tests, scene loads) sees false.
+  bool inFrame() const { return inFrame_; }
 
   // Internal: called by GameObject and Component.
   void componentAdded(Component* c);
@@ -157,6 +159,7 @@ class Engine {
   float timeScale_ = 1;
   long frameCount_ = 0, fixedStepCount_ = 0;
   bool inFixedStep_ = false;
+  bool inFrame_ = false;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };

@@ -74,14 +74,19 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   if (RoutineTask* t = taskOf(h)) {
     t->wait = WaitKind::Frame;
-    t->frame = Engine::current().frameCount();
+    // Between frames, "the next frame" is the one about to run.
+    Engine& e = Engine::current();
+    t->frame = e.inFrame() ? e.frameCount() : e.frameCount() - 1;
   }
 }
 
 void NextFixedStep::await_suspend(Routine::Handle h) const noexcept {
   if (RoutineTask* t = taskOf(h)) {
     t->wait = WaitKind::FixedStep;
-    t->fixedStep = Engine::current().fixedStepCount();
+    Engine& e = Engine::current();
+    // From a FixedUpdate hook this resumes after the same step's physics, as waiting for the
+    // end of the fixed step means; from anywhere else, after the next step.
+    t->fixedStep = e.fixedStepCount();
   }
 }
 

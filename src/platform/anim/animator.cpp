@@ -1,0 +1,162 @@
+#include "platform/anim/animator.h"
+
+#include <algorithm>
+
+#include "platform/assets/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+
+namespace bf {
+
+const AnimClip* AnimationController::Find(const std::string& name) const {
+  for (const AnimClip& c : states)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void Animator::Start() {
+  bindParts();
+  if (current_.empty() && controller) Play(controller->defaultState);
+}
+
+void Animator::bindParts() {
+  if (bound_ || !controller) return;
+  bound_ = true;
+  for (const AnimClip& c : controller->states)
+    for (const AnimTrack& t : c.tracks) part(t.path);
+}
+
+Animator::Part* Animator::part(const std::string& path) {
+  for (auto& [p, part] : parts_)
+    if (p == path) return part.object ? &part : nullptr;
+  Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
+  Part p;
+  if (t) {
+    p.object = &t->gameObject();
+    p.restPosition = t->localPosition();
+    p.restRotation = t->localRotation();
+    p.restScale = t->localScale();
+  }
+  parts_.emplace_back(path, p);
+  return t ? &parts_.back().second : nullptr;
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+  if (!controller) return;
+  const AnimClip* c = controller->Find(trigger);
+  if (!c) return;
+  if (c == clip_ && c->loop) return;
+  Play(trigger);
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+  if (!controller) return;
+  const AnimClip* c = controller->Find(state);
+  if (!c) return;
+  bindParts();
+  clip_ = c;
+  current_ = state;
+  time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * c->duration;
+  applyPose();
+}
+
+float Animator::normalizedTime() const {
+  return clip_ && clip_->duration > 0 ? time_ / clip_->duration : 0.0f;
+}
+
+void Animator::Update() {
+  if (!clip_) return;
+  time_ += Time::deltaTime() * speed;
+  if (time_ >= clip_->duration) {
+    if (clip_->loop && clip_->duration > 0) {
+      time_ = std::fmod(time_, clip_->duration);
+    } else if (!clip_->next.empty() && controller->Find(clip_->next)) {
+      Play(clip_->next);
+      return;
+    } else {
+      time_ = clip_->duration;
+    }
+  }
+  applyPose();
+}
+
+namespace {
+AnimKey sample(const std::vector<AnimKey>& keys, float t) {
+  if (keys.empty()) return {};
+  if (t <= keys.front().time) return keys.front();
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      const AnimKey& a = keys[i - 1];
+      const AnimKey& b = keys[i];
+      const float span = b.time - a.time;
+      const float f = span > 0 ? (t - a.time) / span : 1.0f;
+      AnimKey k;
+      k.time = t;
+      k.position = glm::mix(a.position, b.position, f);
+      k.rotation = glm::mix(a.rotation, b.rotation, f);
+      k.scale = glm::mix(a.scale, b.scale, f);
+      return k;
+    }
+  }
+  return keys.back();
+}
+}  // namespace
+
+void Animator::applyPose() {
+  if (!clip_) return;
+  for (const AnimTrack& track : clip_->tracks) {
+    Part* p = part(track.path);
+    if (!p) continue;
+    GameObject* o = p->object.get();
+    if (!o) continue;
+    const AnimKey k = sample(track.keys, time_);
+    Transform& t = o->transform();
+    t.setLocalPosition(p->restPosition + k.position);
+    t.setLocalRotation(p->restRotation * QuaternionFromEuler(k.rotation));
+    t.setLocalScale(p->restScale * k.scale);
+  }
+}
+
+}  // namespace bf
+
+BF_RECORD_CODEC(bf::AnimKey);
+BF_RECORD_CODEC(bf::AnimTrack);
+BF_RECORD_CODEC(bf::AnimClip);
+
+BF_RECORD_NAMED(bf::AnimKey, AnimKey, "AnimKey") {
+  t.field("time", &bf::AnimKey::time)
+      .field("position", &bf::AnimKey::position)
+      .field("rotation", &bf::AnimKey::rotation)
+      .field("scale", &bf::AnimKey::scale);
+}
+BF_RECORD_NAMED(bf::AnimTrack, AnimTrack, "AnimTrack") {
+  t.field("path", &bf::AnimTrack::path).field("keys", &bf::AnimTrack::keys);
+  t.check([](const bf::AnimTrack& track, bf::LoadContext& ctx, const std::string& path) {
+    for (size_t i = 1; i < track.keys.size(); ++i)
+      if (track.keys[i].time < track.keys[i - 1].time)
+        ctx.Error(path + "/keys/" + std::to_string(i) + "/time", "keys must be in time order");
+  });
+}
+BF_RECORD_NAMED(bf::AnimClip, AnimClip, "AnimClip") {
+  t.field("name", &bf::AnimClip::name)
+      .field("duration", &bf::AnimClip::duration)
+      .field("loop", &bf::AnimClip::loop)
+      .field("next", &bf::AnimClip::next)
+      .field("tracks", &bf::AnimClip::tracks);
+}
+BF_ASSET_NAMED(bf::AnimationController, AnimationController, "AnimationController") {
+  t.field("states", &bf::AnimationController::states).field("defaultState", &bf::AnimationController::defaultState);
+  t.check([](const bf::AnimationController& c, bf::LoadContext& ctx, const std::string& path) {
+    for (size_t i = 0; i < c.states.size(); ++i) {
+      if (c.states[i].duration <= 0)
+        ctx.Error(path + "/states/" + std::to_string(i) + "/duration", "a clip needs a duration above 0");
+      if (!c.states[i].next.empty() && !c.Find(c.states[i].next))
+        ctx.Error(path + "/states/" + std::to_string(i) + "/next", "no state named \"" + c.states[i].next + "\"");
+    }
+    if (!c.states.empty() && !c.Find(c.defaultState))
+      ctx.Error(path + "/defaultState", "no state named \"" + c.defaultState + "\"");
+  });
+}
+BF_COMPONENT_NAMED(bf::Animator, Animator, "Animator") {
+  t.field("controller", &bf::Animator::controller).field("speed", &bf::Animator::speed);
+}

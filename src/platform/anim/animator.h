@@ -1,0 +1,78 @@
+#pragma once
+// The animation controller of a unit: data-defined poses of the unit's parts (child objects),
+// one clip per state ("Idle", "Run", "Attack", "Die"), switched by triggers or by name.
+//
+// A controller asset (resources/<name>.json, type "AnimationController") lists clips; a clip
+// has tracks, one per part path below the animated object, each a list of keys. A key is an
+// offset from the part's rest pose: position added, Euler rotation applied on top, scale
+// multiplied. Between keys the pose is interpolated linearly.
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset_database.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace bf {
+
+struct AnimKey {
+  float time = 0;
+  Vector3 position{0, 0, 0};
+  Vector3 rotation{0, 0, 0};
+  Vector3 scale{1, 1, 1};
+};
+
+struct AnimTrack {
+  std::string path;  // part below the animated object; "" or "." is the object itself
+  std::vector<AnimKey> keys;
+};
+
+struct AnimClip {
+  std::string name;
+  float duration = 1;
+  bool loop = true;
+  std::string next;  // state entered when a clip that does not loop ends; "" holds the last pose
+  std::vector<AnimTrack> tracks;
+};
+
+class AnimationController : public DataAsset {
+ public:
+  std::vector<AnimClip> states;
+  std::string defaultState = "Idle";
+  const AnimClip* Find(const std::string& name) const;
+};
+
+class Animator : public Component {
+ public:
+  AssetRef<AnimationController> controller;
+  float speed = 1;
+
+  // Enters the state named by the trigger (restarting a clip that does not loop, or one that
+  // is not current). A trigger with no state of that name does nothing.
+  void SetTrigger(const std::string& trigger);
+  void Play(const std::string& state, float normalizedTime = 0);
+  const std::string& currentState() const { return current_; }
+  float normalizedTime() const;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Part {
+    Handle<GameObject> object;
+    Vector3 restPosition;
+    Quaternion restRotation;
+    Vector3 restScale;
+  };
+  void bindParts();
+  void applyPose();
+  Part* part(const std::string& path);
+
+  std::string current_;
+  const AnimClip* clip_ = nullptr;
+  float time_ = 0;
+  std::vector<std::pair<std::string, Part>> parts_;
+  bool bound_ = false;
+};
+
+}  // namespace bf

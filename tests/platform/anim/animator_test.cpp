@@ -1,0 +1,87 @@
+// The animation controller: states by trigger, poses of the parts, looping and holding.
+#include <gtest/gtest.h>
+
+#include "../assets/asset_fixture.h"
+#include "platform/anim/animator.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace {
+
+class Animation : public ::testing::Test {
+ protected:
+  bftest::AssetEngine env;
+  void SetUp() override {
+    env.files.write("resources/Animators/Soldier.json", R"({"type": "AnimationController", "defaultState": "Idle", "states": [
+        {"name": "Idle", "duration": 1, "tracks": [{"path": "Body", "keys": [{"time": 0}, {"time": 1, "position": [0, 0.1, 0]}]}]},
+        {"name": "Run", "duration": 0.5, "tracks": [{"path": "Body/Arm", "keys": [{"time": 0, "rotation": [-40, 0, 0]}, {"time": 0.5, "rotation": [40, 0, 0]}]}]},
+        {"name": "Attack", "duration": 0.4, "loop": false, "next": "Idle", "tracks": [{"path": "Body/Arm", "keys": [{"time": 0}, {"time": 0.2, "rotation": [90, 0, 0]}, {"time": 0.4}]}]},
+        {"name": "Die", "duration": 1, "loop": false, "tracks": [{"path": ".", "keys": [{"time": 0}, {"time": 1, "rotation": [0, 0, 90]}]}]}]})");
+    env.files.write("scenes/First.json", R"({"objects": [{"name": "Soldier", "components": [{"type": "Animator", "controller": "Animators/Soldier"}],
+        "children": [{"name": "Body", "position": [0, 1, 0], "children": [{"name": "Arm", "position": [0.5, 0, 0]}]}]}]})");
+    env.install();
+    bf::SceneManager::LoadSceneNow("First");
+    soldier = env.engine.activeScene().FindPath("Soldier");
+    animator = soldier->GetComponent<bf::Animator>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) env.engine.Step(1.0f / 60.0f);
+  }
+  bf::GameObject* soldier = nullptr;
+  bf::Animator* animator = nullptr;
+};
+
+TEST_F(Animation, StartsInTheDefaultStateAndPosesRelativeToTheRestPose) {
+  EXPECT_EQ(animator->currentState(), "Idle");
+  frames(30);
+  const auto body = soldier->transform().Find("Body")->localPosition();
+  EXPECT_NEAR(body.y, 1.05f, 0.01f);
+}
+
+TEST_F(Animation, TriggersSwitchStatesAndOneShotClipsGoOn) {
+  animator->SetTrigger("Run");
+  EXPECT_EQ(animator->currentState(), "Run");
+  frames(10);
+  const float runTime = animator->normalizedTime();
+  animator->SetTrigger("Run");  // a looping state already playing is not restarted
+  EXPECT_FLOAT_EQ(animator->normalizedTime(), runTime);
+  animator->SetTrigger("Attack");
+  frames(12);
+  EXPECT_GT(bf::EulerFromQuaternion(soldier->transform().Find("Body/Arm")->localRotation()).x, 45.0f);
+  frames(20);
+  EXPECT_EQ(animator->currentState(), "Idle");
+  animator->SetTrigger("Nope");
+  EXPECT_EQ(animator->currentState(), "Idle");
+}
+
+TEST_F(Animation, DieHoldsItsLastPoseAndADisabledAnimatorFreezes) {
+  animator->SetTrigger("Die");
+  frames(120);
+  EXPECT_EQ(animator->currentState(), "Die");
+  EXPECT_NEAR(bf::EulerFromQuaternion(soldier->transform().localRotation()).z, 90.0f, 0.5f);
+  animator->Play("Run");
+  frames(3);
+  animator->setEnabled(false);
+  const auto frozen = soldier->transform().Find("Body/Arm")->localRotation();
+  frames(10);
+  EXPECT_EQ(soldier->transform().Find("Body/Arm")->localRotation(), frozen);
+}
+
+TEST(AnimationData, BadControllersAreReportedWithPath) {
+  bftest::AssetEngine env;
+  env.files.write("resources/Bad.json", R"({"type": "AnimationController", "defaultState": "Walk", "states": [
+      {"name": "Idle", "duration": 0, "next": "Sleep", "tracks": [{"path": "", "keys": [{"time": 1}, {"time": 0.5}]}]}]})");
+  env.install();
+  try {
+    env.db->LoadAsset("Bad");
+    FAIL();
+  } catch (const bf::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("resources/Bad.json: /states/0/tracks/0/keys/1/time: keys must be in time order"),
+              std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("(and 3 more)"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
