@@ -27,6 +27,7 @@ struct SettingsStore::Impl {
   std::optional<int32_t> ToInt32(const std::string& key, sqlite3_stmt* row) const;
   void Report(const std::string& key, const std::string& what) const;
   std::string Where() const { return file.empty() ? "in memory" : "in \"" + file.string() + "\""; }
+  static std::unique_ptr<Impl> Prepared(std::unique_ptr<Impl> impl);
 };
 
 namespace {
@@ -101,8 +102,7 @@ SettingsStore::Impl::Found SettingsStore::Impl::Lookup(const std::string& key) c
   return {true, ToInt32(key, st)};
 }
 
-namespace {
-std::unique_ptr<SettingsStore::Impl> Prepared(std::unique_ptr<SettingsStore::Impl> impl) {
+std::unique_ptr<SettingsStore::Impl> SettingsStore::Impl::Prepared(std::unique_ptr<Impl> impl) {
   sqlite3* db = impl->db.get();
   impl->get = Prepare(db, "SELECT value FROM settings WHERE key = ?1");
   impl->set = Prepare(db,
@@ -111,20 +111,19 @@ std::unique_ptr<SettingsStore::Impl> Prepared(std::unique_ptr<SettingsStore::Imp
   impl->keys = Prepare(db, "SELECT key FROM settings ORDER BY rowid");
   return impl;
 }
-}  // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SettingsStore::SettingsStore(const fs::path& folder, Durability durability) {
   auto impl = std::make_unique<Impl>();
   impl->db = store::OpenSettingsFile(folder, durability, impl->file);
-  impl_ = Prepared(std::move(impl));
+  impl_ = Impl::Prepared(std::move(impl));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   auto impl = std::make_unique<Impl>();
   impl->db = store::OpenSettingsInMemory();
-  return std::unique_ptr<SettingsStore>(new SettingsStore(Prepared(std::move(impl))));
+  return std::unique_ptr<SettingsStore>(new SettingsStore(Impl::Prepared(std::move(impl))));
 }
 
 SettingsStore::~SettingsStore() {
