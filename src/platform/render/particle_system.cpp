@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/registry.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
@@ -55,9 +56,11 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  const bool wasPlaying = playing_;
   playing_ = emitting_ = false;
   burstPending_ = false;
   if (clear) Clear();
+  if (wasPlaying && particles_.empty()) Finish();
 }
 
 void ParticleSystem::Clear() { particles_.clear(); }
@@ -101,6 +104,8 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
+  // A stopped effect still removes itself once what it threw out has died.
+  const bool stoppedWithParticles = !playing_ && !particles_.empty();
   if (burstPending_) {
     burstPending_ = false;
     Emit(burstCount);
@@ -123,7 +128,10 @@ void ParticleSystem::Simulate(float dt) {
     ++i;
   }
 
-  if (!playing_) return;
+  if (!playing_) {
+    if (stoppedWithParticles && particles_.empty()) Finish();
+    return;
+  }
   if (emitting_) {
     const float emitTime = looping ? dt : std::max(0.0f, std::min(dt, duration - playTime_));
     emissionDebt_ += std::max(0.0f, rateOverTime) * emitTime;
@@ -140,7 +148,12 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!emitting_ && particles_.empty()) Finish();
+}
+
+void ParticleSystem::Finish() {
+  playing_ = false;
+  if (destroyWhenDone) Destroy(&gameObject());
 }
 
 }  // namespace bf
@@ -164,6 +177,7 @@ BF_COMPONENT_NAMED(bf::ParticleSystem, ParticleSystem, "ParticleSystem") {
       .field("additive", &bf::ParticleSystem::additive)
       .field("maxParticles", &bf::ParticleSystem::maxParticles)
       .field("randomSeed", &bf::ParticleSystem::randomSeed)
+      .field("destroyWhenDone", &bf::ParticleSystem::destroyWhenDone)
       .check([](const bf::ParticleSystem& p, bf::LoadContext& ctx, const std::string& path) {
         if (p.duration <= 0) ctx.Error(path + "/duration", "must be greater than 0");
         if (p.startLifetime <= 0) ctx.Error(path + "/startLifetime", "must be greater than 0");

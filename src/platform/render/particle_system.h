@@ -46,6 +46,7 @@ class ParticleSystem : public Component {
   bool additive = false;      // light-like glow (fire, magic) instead of see-through smoke
   int maxParticles = 1000;
   int randomSeed = 0;         // 0: a seed of its own, the same from run to run
+  bool destroyWhenDone = false;  // removes its object once a play has ended and its last particle died
 
   void Play();
   // Stops emitting; the particles in flight live out their lives unless cleared.
@@ -74,6 +75,7 @@ class ParticleSystem : public Component {
   float NextUnit();  // [0, 1)
   float Varied(float value);
   void EmitOne();
+  void Finish();
 
   std::vector<Particle> particles_;
   bool playing_ = false;
