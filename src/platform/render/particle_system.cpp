@@ -27,13 +27,6 @@ uint64_t SplitMix(uint64_t x) {
 
 }  // namespace
 
-void ParticleSystem::Awake() {
-  // Effects must not draw from the game's random source: a change to a puff of dust would
-  // otherwise change how a battle goes.
-  random_ = SplitMix(randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : instanceId());
-  if (random_ == 0) random_ = 1;
-}
-
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
@@ -50,9 +43,10 @@ void ParticleSystem::Play() {
   playing_ = emitting_ = true;
   playTime_ = 0;
   emissionDebt_ = 0;
-  // The burst waits for the first step so that it leaves from where the object is by then (a
-  // template is often placed only after its components were made).
-  burstPending_ = burstCount > 0;
+  // The burst waits for the first step so that it leaves from where the object is by then, with
+  // the count set by then (a template is often placed, and code sets the fields, only after the
+  // component was made and started playing).
+  burstPending_ = true;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -70,6 +64,13 @@ void ParticleSystem::Emit(int count) {
 }
 
 float ParticleSystem::NextUnit() {
+  if (!seeded_) {
+    // Effects must not draw from the game's random source: a change to a puff of dust would
+    // otherwise change how a battle goes. Seeded on first use, so a seed set in code counts.
+    seeded_ = true;
+    random_ = SplitMix(randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : instanceId());
+    if (random_ == 0) random_ = 1;
+  }
   // xorshift64*: small, fast and the same on every machine.
   random_ ^= random_ >> 12;
   random_ ^= random_ << 25;
@@ -108,7 +109,7 @@ void ParticleSystem::Simulate(float dt) {
   const bool stoppedWithParticles = !playing_ && !particles_.empty();
   if (burstPending_) {
     burstPending_ = false;
-    Emit(burstCount);
+    Emit(std::max(0, burstCount));
   }
 
   const Vector3 gravity(0, -kGravity * gravityModifier, 0);

@@ -66,7 +66,6 @@ class ParticleSystem : public Component {
   // Advances the simulation by dt seconds (the per-frame call does this with game time).
   void Simulate(float dt);
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -84,6 +83,7 @@ class ParticleSystem : public Component {
   float playTime_ = 0;
   float emissionDebt_ = 0;
   uint64_t random_ = 0;
+  bool seeded_ = false;
 };
 
 }  // namespace bf
