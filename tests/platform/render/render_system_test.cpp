@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "../assets/asset_fixture.h"
+#include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
@@ -82,6 +84,35 @@ TEST_F(RenderSystemTest, ShadowDarkensTheGroundBehindACubeUnderTheLight) {
     else
       EXPECT_NEAR(behind.r, lit.r, lit.r * 0.05f);
   }
+}
+
+TEST_F(RenderSystemTest, TexturesComeFromTheAssetsFolderAndAMissingOneIsDrawnPlainWithOneLogLine) {
+  bftest::TempAssets files;
+  Image pixel;
+  pixel.width = pixel.height = 1;
+  pixel.rgba = {200, 100, 50, 255};
+  std::filesystem::create_directories(files.dir() / "textures");
+  ASSERT_TRUE(WritePng((files.dir() / "textures" / "Banner.png").string(), pixel, nullptr));
+  engine().AddSystem(std::make_unique<AssetDatabase>(files.dir()));
+  AddCamera({0, 0, 0}, {0, 0, 5});
+  MeshRenderer* left = AddMesh("cube", {-1, 0, 5}, {1, 1, 1, 1});
+  MeshRenderer* right = AddMesh("cube", {1, 0, 5}, {0, 1, 0, 1});
+  left->material.texture = "Banner";
+  right->material.texture = "Gone";
+  left->material.unlit = right->material.unlit = true;
+  Debug::ClearRecent();
+  const Image frame = Frame();
+  Frame();
+  const Vector3 l = Camera::main()->WorldToScreenPoint({-1, 0, 4.5f}), r = Camera::main()->WorldToScreenPoint({1, 0, 4.5f});
+  const Color textured = MeanAround(frame, static_cast<int>(l.x), static_cast<int>(l.y), 2);
+  EXPECT_NEAR(textured.r, 200, 3);
+  EXPECT_NEAR(textured.g, 100, 3);
+  EXPECT_NEAR(textured.b, 50, 3);
+  const Color plain = MeanAround(frame, static_cast<int>(r.x), static_cast<int>(r.y), 2);
+  EXPECT_GT(plain.g, 250);
+  EXPECT_LT(plain.r, 5);
+  ASSERT_EQ(Debug::RecentLines().size(), 1u);
+  EXPECT_NE(Debug::RecentLines()[0].find("Gone"), std::string::npos);
 }
 
 // A unit as the game builds one: a body, a head and a weapon, each a part with a mesh.
