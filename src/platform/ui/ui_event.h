@@ -25,10 +25,10 @@ class UiEvent {
   size_t listenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) {
-    // Handlers added while this runs wait for the next press; a handler may clear the list.
-    const size_t count = listeners_.size();
-    for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
-      Listener l = listeners_[i];
+    // Runs the handlers as they were when the event fired: one added or removed meanwhile
+    // counts from the next time, and a handler may even destroy the control that holds this.
+    const std::vector<Listener> current = listeners_;
+    for (const Listener& l : current) {
       if (l.owned && !l.owner) continue;
       if (l.handler) l.handler(args...);
     }
