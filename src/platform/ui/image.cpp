@@ -178,7 +178,7 @@ BF_ENUM_NAMES(bf::FillMethod, "Horizontal", "Vertical", "Radial360");
 BF_COMPONENT_NAMED(bf::Image, Image, "Image") {
   t.inherits<bf::Graphic>()
       .field("sprite", &bf::Image::sprite)
-      .field("type", &bf::Image::type)
+      .field("imageType", &bf::Image::type)  // "type" names the component itself
       .field("fillMethod", &bf::Image::fillMethod)
       .field("fillOrigin", &bf::Image::fillOrigin)
       .field("fillClockwise", &bf::Image::fillClockwise)
