@@ -8,6 +8,7 @@
 //   if (SoundManager::Instance) SoundManager::Instance->PlayPlayerSound("Attack");
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -63,4 +64,6 @@ class SoundManager : public bf::Component {
   SoundTable heroSounds;
   SoundTable enemySounds;
   SoundTable uiSounds;
+  bool tablesBuilt_ = false;
+  std::unordered_set<std::string> reportedMissing_;  // "table/name", so a missing sound logs once
 };
