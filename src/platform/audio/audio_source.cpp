@@ -88,6 +88,10 @@ bool AudioSource::isPlaying() const {
   return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.paused; });
 }
 
+int AudioSource::playingCount() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.paused; }));
+}
+
 float AudioSource::time() const {
   for (const Voice& v : voices_)
     if (!v.oneShot) return static_cast<float>(v.position);

@@ -31,6 +31,8 @@ class AudioSource : public Component {
   void Stop();
   // Whether anything of this source is sounding (paused sounds do not count).
   bool isPlaying() const;
+  // How many sounds of this source are sounding now (its clip and each one-shot).
+  int playingCount() const;
   // Seconds into the source's own clip, 0 when it is not playing.
   float time() const;
 
