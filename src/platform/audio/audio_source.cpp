@@ -98,9 +98,8 @@ float AudioSource::time() const {
   return 0.0f;
 }
 
-void AudioSource::Advance(double seconds) {
+void AudioSource::Advance(double seconds, AudioBackend& backend) {
   if (voices_.empty()) return;
-  AudioBackend& backend = AudioSystem::Get().backend();
   for (Voice& v : voices_) {
     if (const float gain = gainOf(v); gain != v.appliedGain) {
       v.appliedGain = gain;

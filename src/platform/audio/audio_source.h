@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 
@@ -42,7 +43,7 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
   // Called by the audio system once per frame with the seconds that passed.
-  void Advance(double seconds);
+  void Advance(double seconds, AudioBackend& backend);
 
  private:
   struct Voice {

@@ -48,7 +48,7 @@ void AudioSystem::BeginFrame() {
   if (applicationPaused_) return;
   const double seconds = Engine::current().unscaledDeltaTime();
   // Sources only end voices here; none is added or removed while the list is walked.
-  for (AudioSource* source : sources_) source->Advance(seconds);
+  for (AudioSource* source : sources_) source->Advance(seconds, *backend_);
 }
 
 void AudioSystem::ApplicationPause(bool paused) {
