@@ -251,6 +251,9 @@ std::unique_ptr<AudioBackend> MakeMixerBackend(std::string& whyNot) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // The mixer marks a paused channel with the tick count, so a pause in the very first
+  // millisecond after SDL started would not hold; wait that millisecond out.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   deviceInUse = true;
   return std::make_unique<MixerBackend>();
 }
