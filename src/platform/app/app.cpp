@@ -23,7 +23,8 @@ App::~App() {
   if (window_ && Engine::exists() && &Engine::current() == &engine_)
     if (auto* render = engine_.GetSystem<RenderSystem>()) render->UseContext(nullptr);
   if (window_) SDL_DestroyWindow(window_);
-  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends: shutting it down unloads the GL driver, which
+  // orphans the driver's own allocations, and the next window would pay its start-up again.
 }
 
 bool App::Open(std::string* error) {
@@ -36,7 +37,6 @@ bool App::Open(std::string* error) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  sdlVideo_ = true;
   // Phones give OpenGL ES 3.0; asking for the same on the desktop keeps the two alike.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -44,6 +44,10 @@ bool App::Open(std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off-screen and copied in
+  // Held for the life of the process, like SDL's video: otherwise destroying the window unloads
+  // the GL driver and orphans its allocations.
+  static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)glLibraryHeld;
   const int width = options_.width > 0 ? options_.width : kWindowWidth;
   const int height = options_.height > 0 ? options_.height : kWindowHeight;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -66,7 +66,6 @@ class App {
   AppOptions options_;
   EventHandler eventHandler_;
   SDL_Window* window_ = nullptr;
-  bool sdlVideo_ = false;
   bool minimised_ = false, unfocused_ = false, inBackground_ = false;
   bool notifiedPaused_ = false;
   uint64_t lastCounter_ = 0;

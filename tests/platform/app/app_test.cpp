@@ -145,7 +145,6 @@ TEST(AppWindow, OpensAPortraitWindowDrawsIntoItAndFollowsItsSize) {
     }
     EXPECT_FALSE(Screen::portrait()) << "the screen did not follow the window to landscape";
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   Screen::SetSize(savedWidth, savedHeight);
 }
 
