@@ -217,7 +217,12 @@ std::shared_ptr<UiTexture> RenderSystem::RenderPortrait(const Prefab& prefab, in
   if (!root) return nullptr;
   root->transform().setPosition(Vector3(0));
   root->transform().setRotation(Quaternion(1, 0, 0, 0));
-  return RenderPortrait(*root, size);
+  std::shared_ptr<UiTexture> picture = RenderPortrait(*root, size);
+  // Through the engine, so that any part a template made in code brought to life is
+  // unregistered as well.
+  Engine& engine = Engine::current();
+  while (!studio.roots().empty()) engine.DestroyImmediate(&studio.roots().back()->gameObject());
+  return picture;
 }
 
 bool Screenshot(const std::string& path) {

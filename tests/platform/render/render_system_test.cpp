@@ -237,6 +237,8 @@ TEST_F(RenderSystemTest, PortraitOfATemplateRunsNoneOfItsHooks) {
   ASSERT_NE(portrait, nullptr);
   EXPECT_EQ(HookCounter::awakes, 0);
   EXPECT_EQ(engine().activeScene().objectCount(), objectsBefore);
+  EXPECT_TRUE(engine().FindObjectsOfType<MeshRenderer>(true).empty()) << "a part of the model outlived its picture";
+  engine().Step(1.0f / 60);
   Image image;
   image.width = image.height = 48;
   image.rgba = portrait->rgba;
