@@ -141,7 +141,7 @@ GameObject* AddUnit(const Vector3& position) {
 }
 
 TEST_F(RenderSystemTest, DrawCallsStayTheSameForTenAndAThousandIdenticalUnits) {
-  AddCamera({0, 30, -40}, {0, 0, 0});
+  AddCamera({0, 60, -70}, {0, 0, 3});  // the whole army in view
   AddMesh("plane", {0, 0, 0}, {0.5f, 0.7f, 0.3f, 1}, Vector3(10));
   AddSun({50, 30, 0});
   std::vector<RenderStats> runs;
@@ -155,6 +155,17 @@ TEST_F(RenderSystemTest, DrawCallsStayTheSameForTenAndAThousandIdenticalUnits) {
   EXPECT_EQ(runs[0].meshBatches, runs[1].meshBatches);
   EXPECT_EQ(runs[0].instances, 10 * 3 + 1);
   EXPECT_EQ(runs[1].instances, 1000 * 3 + 1);
+}
+
+TEST_F(RenderSystemTest, WhatTheCameraCannotSeeIsLeftOut) {
+  AddCamera({0, 0, 0}, {0, 0, 5});
+  AddMesh("cube", {0, 0, 5}, {1, 0, 0, 1});
+  AddMesh("cube", {0, 0, -5}, {1, 0, 0, 1});     // behind the camera
+  AddMesh("sphere", {40, 0, 5}, {0, 1, 0, 1});   // far off to the side
+  AddMesh("sphere", {0, 0, 5000}, {0, 1, 0, 1}); // beyond the far plane
+  ASSERT_TRUE(renderer().DrawFrame());
+  EXPECT_EQ(renderer().stats().instances, 1);
+  EXPECT_EQ(renderer().stats().meshBatches, 1);
 }
 
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrder) {
