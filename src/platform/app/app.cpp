@@ -86,6 +86,17 @@ void App::UpdateScreenSize() {
   if (width > 0 && height > 0) Screen::SetSize(width, height);
 }
 
+float App::pixelsPerPoint() const {
+  if (!window_) return 1.0f;
+  int points = 0, pixels = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)
+    SDL_GL_GetDrawableSize(window_, &pixels, &unused);
+  else
+    pixels = points;
+  return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+}
+
 void App::UpdatePause() {
   const bool now = paused();
   if (now == notifiedPaused_) return;

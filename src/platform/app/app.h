@@ -53,6 +53,10 @@ class App {
   // reactions can be checked without a window.
   void HandleEvent(const SDL_Event& event);
 
+  // Drawable pixels per window point (above 1 on high-density screens): SDL reports pointer
+  // positions in points, the screen is measured in pixels.
+  float pixelsPerPoint() const;
+
   bool paused() const { return minimised_ || unfocused_ || inBackground_; }
   bool headless() const { return options_.headless; }
   SDL_Window* window() const { return window_; }

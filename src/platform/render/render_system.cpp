@@ -109,9 +109,12 @@ void RenderSystem::DrawInto(bool present) {
   const int width = Screen::width(), height = Screen::height();
   gl::FrameTarget& frame = renderer_->frame();
   if (!frame.Ensure(width, height, renderer_->samples())) {
-    Debug::Log("Rendering skipped a frame: no " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer");
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (size != refusedSize_) Debug::Log("Rendering skips frames: the driver refuses a " + size + " picture");
+    refusedSize_ = size;
     return;
   }
+  refusedSize_.clear();
   RenderStats stats;
   stats.frame = engine.frameCount();
 

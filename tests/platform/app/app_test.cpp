@@ -121,6 +121,7 @@ TEST(AppWindow, OpensAPortraitWindowDrawsIntoItAndFollowsItsSize) {
     std::string error;
     ASSERT_TRUE(app.Open(&error)) << error;
     EXPECT_TRUE(Screen::portrait());
+    EXPECT_GE(app.pixelsPerPoint(), 1.0f);
     GameObject* cam = CreateGameObject("Camera");
     cam->AddComponent<Camera>();
     GameObject* cube = CreateGameObject("Cube");
