@@ -257,6 +257,34 @@ TEST_F(RenderSystemTest, PortraitOfATemplateRunsNoneOfItsHooks) {
   EXPECT_TRUE(IsRed(MeanAround(image, 24, 24, 2)));
 }
 
+TEST_F(RenderSystemTest, AUnitTemplateInJsonIsAModelOfParts) {
+  bftest::TempAssets files;
+  files.write("prefabs/Knight.json", R"({"name": "Knight", "children": [
+    {"name": "Body", "position": [0, 1, 0], "scale": [0.6, 0.5, 0.6],
+     "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": "#2060e0"}]},
+    {"name": "Head", "position": [0, 1.8, 0], "scale": [0.4, 0.4, 0.4],
+     "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": {"color": "#f0c8a0"}}]},
+    {"name": "Shield", "position": [-0.4, 1, 0.2], "scale": [0.5, 0.06, 0.5], "rotation": [0, 0, 90],
+     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": "#806040", "texture": "grid"}}]}]})");
+  auto* db = new AssetDatabase(files.dir());
+  engine().AddSystem(std::unique_ptr<AssetDatabase>(db));
+  auto prefab = db->FindPrefab("Knight");
+  ASSERT_NE(prefab, nullptr);
+
+  auto portrait = RenderPortrait(*prefab, 64);
+  ASSERT_NE(portrait, nullptr);
+  int blue = 0;
+  for (size_t i = 0; i < portrait->rgba.size(); i += 4)
+    blue += portrait->rgba[i + 3] == 255 && portrait->rgba[i + 2] > 2 * portrait->rgba[i];
+  EXPECT_GT(blue, 64 * 64 / 20);
+
+  AddCamera({0, 2, -6}, {0, 1, 0});
+  for (int i = 0; i < 4; ++i) ASSERT_NE(Instantiate(*prefab), nullptr);
+  ASSERT_TRUE(renderer().DrawFrame());
+  EXPECT_EQ(renderer().stats().instances, 12);
+  EXPECT_EQ(renderer().stats().meshBatches, 3);
+}
+
 TEST_F(RenderSystemTest, PortraitOfNothingOrOfABadSizeIsRefused) {
   GameObject* empty = CreateGameObject("Empty");
   EXPECT_EQ(RenderPortrait(*empty, 64), nullptr);
