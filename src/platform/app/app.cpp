@@ -173,6 +173,12 @@ bool App::RunFrame() {
     lastCounter_ = now;
   }
   engine_.Step(delta);
+  if (!options_.headless && options_.maxFramesPerSecond > 0) {
+    const double shortest = 1.0 / options_.maxFramesPerSecond;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < shortest) SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000.0));
+  }
   return !engine_.quitRequested();
 }
 

@@ -27,6 +27,9 @@ struct AppOptions {
   std::string title = "Bannerfield";
   float headlessFrameTime = 1.0f / 60.0f;
   bool vsync = true;
+  // A window never runs faster than this, even where the display does not hold frames back
+  // (a virtual display, vertical sync turned off): the game must not spin a core for nothing.
+  int maxFramesPerSecond = 120;
 };
 
 class App {
