@@ -111,8 +111,18 @@ void WorldImpl::SyncMembership() {
   membershipDirty = false;
 }
 
+void WorldImpl::WakeTouching(const btCollisionObject* object) {
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getBody0() == object) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+    else if (m->getBody1() == object) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+  }
+}
+
 void WorldImpl::DetachCollider(ColliderEntry& e) {
   if (e.object) {
+    WakeTouching(e.object.get());
     if (e.body && e.body->body) {
       e.body->body->setIgnoreCollisionCheck(e.object.get(), false);
       e.object->setIgnoreCollisionCheck(e.body->body.get(), false);
@@ -249,6 +259,7 @@ void WorldImpl::ApplySettings(BodyEntry& b) {
 
 void WorldImpl::RemoveBodyFromWorld(BodyEntry& b) {
   if (!b.inWorld) return;
+  WakeTouching(b.body.get());
   world.removeRigidBody(b.body.get());
   b.inWorld = false;
 }
