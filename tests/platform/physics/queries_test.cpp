@@ -169,7 +169,9 @@ TEST_F(Queries, OverlapSphereFindsTouchingCollidersOnTheAskedLayers) {
 
 struct Tappable : bf::Component {
   int taps = 0;
+  int releases = 0;
   void OnPointerDown() override { ++taps; }
+  void OnPointerUp() override { ++releases; }
 };
 
 TEST_F(Queries, TapThroughTheMainCameraReachesTheFirstColliderHit) {
@@ -191,7 +193,30 @@ TEST_F(Queries, TapThroughTheMainCameraReachesTheFirstColliderHit) {
   EXPECT_EQ(first->taps, 1);
   EXPECT_EQ(second->taps, 1);
   EXPECT_EQ(off->taps, 0);
+  EXPECT_EQ(bf::PhysicsRelease(), cell);
+  EXPECT_EQ(first->releases, 1);
+  EXPECT_EQ(bf::PhysicsRelease(), nullptr) << "one release per tap";
   EXPECT_EQ(bf::PhysicsPick({1, 599}), nullptr) << "the sky above the ground";
+  EXPECT_EQ(bf::PhysicsRelease(), nullptr);
+  EXPECT_EQ(first->releases, 1);
+}
+
+// Destroys its own object when tapped, as a cell that is used up might.
+struct VanishOnTap : bf::Component {
+  void OnPointerDown() override { bf::Engine::current().DestroyImmediate(&gameObject()); }
+};
+
+TEST_F(Queries, AnObjectDestroyedByItsOwnTapIsNotReturned) {
+  bf::Screen::SetSize(800, 600);
+  bf::GameObject* cam = object("Camera", {0, 10, 0});
+  cam->AddComponent<bf::Camera>();
+  cam->transform().LookAt({0, 0, 0}, {0, 0, 1});
+  bf::GameObject* cell = box("Cell", {0, 0, 0});
+  cell->AddComponent<VanishOnTap>();
+  cell->AddComponent<Tappable>();  // its component list is gone before this one's turn
+  EXPECT_EQ(bf::PhysicsPick({400, 300}), nullptr);
+  EXPECT_EQ(bf::PhysicsRelease(), nullptr);
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, -1, 0}));
 }
 
 TEST_F(Queries, TapWithoutACameraPicksNothing) {
