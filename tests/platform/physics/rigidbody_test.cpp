@@ -70,6 +70,15 @@ TEST_F(Bodies, VelocityChangeActsAtOnceButForceWaitsForTheStep) {
   EXPECT_NEAR(rb->velocity().z, 5.0f, 1e-3f);
 }
 
+TEST_F(Bodies, DragSlowsABodyByItsShareEachStep) {
+  bf::Rigidbody* rb = ball("Ball", {0, 10, 0});
+  rb->useGravity = false;
+  rb->drag = 1.0f;
+  rb->setVelocity({10, 0, 0});
+  step(50);
+  EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f / 1.02f, 50.0f), 0.05f);
+}
+
 TEST_F(Bodies, KinematicBodyFollowsItsTransformAndPushesADynamicBody) {
   ground(0.0f);
   bf::GameObject* pusher = object("Pusher", {-3, 1, 0});
