@@ -69,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"just long enough", 1 << 0, 9.6f, "Floor"},
                       MaskCase{"no layer at all", 0, bf::kInfinity, nullptr}));
 
+TEST_F(Queries, BrokenRaysAndSpheresFindNothing) {
+  box("Floor", {0, 0, 0});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  bf::RaycastHit hit;
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, 0, 0}, hit));
+  EXPECT_FALSE(bf::Physics::Raycast({nan, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, -1.0f));
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, nan));
+  EXPECT_TRUE(bf::Physics::OverlapSphere({0, nan, 0}, 1).empty());
+  EXPECT_TRUE(bf::Physics::OverlapSphere({0, 0, 0}, nan).empty());
+  EXPECT_EQ(bf::Physics::OverlapSphere({0, 50, 0}, bf::kInfinity).size(), 1u);
+  EXPECT_TRUE(bf::Physics::Raycast({0, 10, 0}, {0, -3, 0}, hit)) << "a long direction is fine";
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
 TEST_F(Queries, TriggersAreHitUnlessQueriesAreToldToSkipThem) {
   box("Zone", {0, 5, 0}, 0, true);
   box("Floor", {0, 0, 0});
