@@ -15,7 +15,8 @@
 BF_ENUM_NAMES(Cannon::LaunchType, "VelocityByAngle", "AnglesBySpeed", "VelocitiesBySpeed");
 
 BF_COMPONENT(Cannon) {
-  t.field("type", &Cannon::type);
+  // "type" names the component in a data file, so the aiming mode is written "launchType".
+  t.field("launchType", &Cannon::type);
   t.field("shell", &Cannon::shell);
   t.field("barrel", &Cannon::barrel);
   t.field("launchPoint", &Cannon::launchPoint);

@@ -33,9 +33,9 @@ bf::Handle<bf::NavMeshAgent> FindAgent(bf::GameObject& object) {
   return bf::Handle<bf::NavMeshAgent>(object.GetComponent<bf::NavMeshAgent>());
 }
 void SetAgentEnabled(const bf::Handle<bf::NavMeshAgent>& agent, bool enabled) {
-  if (agent) agent->enabled = enabled;
+  if (agent) agent->setEnabled(enabled);
 }
-bool AgentEnabled(const bf::Handle<bf::NavMeshAgent>& agent) { return agent && agent->enabled; }
+bool AgentEnabled(const bf::Handle<bf::NavMeshAgent>& agent) { return agent && agent->enabled(); }
 void SetAgentStopped(const bf::Handle<bf::NavMeshAgent>& agent, bool stopped) {
   if (agent) agent->isStopped = stopped;
 }
@@ -65,9 +65,9 @@ bf::Handle<bf::Collider> FindCollider(bf::GameObject& object) {
   return bf::Handle<bf::Collider>(object.GetComponent<bf::Collider>());
 }
 void SetColliderEnabled(const bf::Handle<bf::Collider>& collider, bool enabled) {
-  if (collider) collider->enabled = enabled;
+  if (collider) collider->setEnabled(enabled);
 }
-bool ColliderEnabled(const bf::Handle<bf::Collider>& collider) { return collider && collider->enabled; }
+bool ColliderEnabled(const bf::Handle<bf::Collider>& collider) { return collider && collider->enabled(); }
 bf::GameObject& ColliderObject(bf::Collider& collider) { return collider.gameObject(); }
 
 std::vector<bf::GameObject*> OverlapSphere(const bf::Vector3& center, float radius) {
