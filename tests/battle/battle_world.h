@@ -17,6 +17,7 @@
 #include "frame/event_manager.h"
 #include "frame/game_state_manager.h"
 #include "platform/assets/asset_database.h"
+#include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
@@ -99,5 +100,33 @@ class BattleWorld : public ::testing::Test {
   std::filesystem::path folder_;
   bool installed_ = false;
 };
+
+}  // namespace battle_test
+
+namespace battle_test {
+
+// A copy of a real template at a world position, as the armies make them.
+inline bf::GameObject* Spawn(const std::string& templateName, const bf::Vector3& at) {
+  bf::PrefabRef ref{templateName, bf::AssetDatabase::Get().FindPrefab(templateName)};
+  EXPECT_TRUE(ref.prefab) << "no template " << templateName;
+  return bf::Instantiate(ref, at, bf::Quaternion(1, 0, 0, 0));
+}
+
+// An enemy that joins the enemy army's list, as the enemy army places them.
+inline bf::GameObject* SpawnEnemy(const std::string& templateName, const bf::Vector3& at) {
+  bf::GameObject* enemy = Spawn(templateName, at);
+  if (enemy) EnemyManager::Instance->enemies.emplace_back(enemy);
+  return enemy;
+}
+
+// A troop that joins the player's lists, as the roster deploys them.
+inline bf::GameObject* SpawnTroop(const std::string& templateName, const bf::Vector3& at) {
+  bf::GameObject* troop = Spawn(templateName, at);
+  if (troop) {
+    CharacterManager::Instance->players.emplace_back(troop);
+    CharacterManager::Instance->army.emplace_back(troop);
+  }
+  return troop;
+}
 
 }  // namespace battle_test
