@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "platform/assets/asset_database.h"
 
@@ -78,13 +79,14 @@ std::vector<bf::GameObject*> OverlapSphere(const bf::Vector3& center, float radi
 }
 std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vector3& direction, int layerMask) {
   bf::RaycastHit hit;
-  if (bf::Physics::Raycast(origin, direction, hit, std::numeric_limits<float>::infinity(), layerMask)) return hit.point;
+  const int mask = layerMask == -1 ? bf::Physics::DefaultRaycastLayers : layerMask;
+  if (bf::Physics::Raycast(origin, direction, hit, std::numeric_limits<float>::infinity(), mask)) return hit.point;
   return std::nullopt;
 }
-int LayerMask(const char* layerName) { return bf::LayerMask::GetMask(layerName); }
+int LayerMask(const char* layerName) { return bf::LayerMask::GetMask({std::string(layerName)}); }
 
 void SetVelocity(bf::GameObject& object, const bf::Vector3& velocity) {
-  if (auto* rb = object.GetComponent<bf::Rigidbody>()) rb->velocity = velocity;
+  if (auto* rb = object.GetComponent<bf::Rigidbody>()) rb->setVelocity(velocity);
 }
 void AddVelocityChange(bf::GameObject& object, const bf::Vector3& change) {
   if (auto* rb = object.GetComponent<bf::Rigidbody>()) rb->AddForce(change, bf::ForceMode::VelocityChange);
@@ -94,7 +96,7 @@ void AddForce(bf::GameObject& object, const bf::Vector3& force) {
 }
 bf::Vector3 Velocity(bf::GameObject& object) {
   auto* rb = object.GetComponent<bf::Rigidbody>();
-  return rb ? bf::Vector3(rb->velocity) : bf::Vector3(0, 0, 0);
+  return rb ? rb->velocity() : bf::Vector3(0, 0, 0);
 }
 #else
 bf::Handle<bf::Collider> FindCollider(bf::GameObject&) { return {}; }
@@ -112,6 +114,9 @@ bf::Vector3 Velocity(bf::GameObject&) { return {0, 0, 0}; }
 #endif
 
 float GravityMagnitude() {
+#if BF_UNIT_BODY_PHYSICS
+  return std::fabs(bf::Physics::gravity().y);
+#endif
   if (auto* assets = bf::AssetDatabase::Find()) return std::fabs(assets->project().gravity);
   return 9.81f;
 }
