@@ -1,5 +1,4 @@
 // bannerfield simulate: one battle of a catalogue level, headless, printed as one JSON line.
-#if __has_include("app/command.h")
 #include <iostream>
 #include <memory>
 
@@ -61,4 +60,3 @@ const CommandRegistration kSimulate(
 
 }  // namespace
 }  // namespace bf::app
-#endif

@@ -7,6 +7,7 @@
 #include "platform/assets/registry.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/ui/event_system.h"
 
 #if __has_include("screens/message_dialog.h")
 #include "screens/message_dialog.h"
@@ -44,9 +45,8 @@ void GridCellBase::Take() {
   if (spriteRenderer) spriteRenderer->SetActive(false);
 }
 
-// The interface's pointer ray cast is not part of the engine yet; until it is, no tap that reaches
-// a cell's collider counts as lying over the interface.
-bool GridCellBase::IsPointerOverUIObject() const { return false; }
+// Only enabled ray casters count: the joystick's is switched on when the battle starts.
+bool GridCellBase::IsPointerOverUIObject() const { return bf::EventSystem::IsPointerOverGameObject(); }
 
 void gridcell::OnPointerDown() {
   if (occupied || IsPointerOverUIObject()) return;

@@ -1,6 +1,5 @@
 #include "army/ground_color_manager.h"
 
-#if BF_DRESSING_HAS_RENDERER
 #include <string>
 
 #include "platform/assets/load_context.h"
@@ -32,4 +31,3 @@ BF_COMPONENT(Terrain) {
 
 void GroundColorManager::Start() { ApplyRandomMaterial(*this, materials); }
 void Terrain::Start() { ApplyRandomMaterial(*this, terrainColors); }
-#endif

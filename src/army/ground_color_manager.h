@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-
-#if __has_include("platform/render/mesh_renderer.h")
 #include "platform/render/material.h"
-#define BF_DRESSING_HAS_RENDERER 1
 
 class GroundColorManager : public bf::Component {
  public:
@@ -21,6 +18,3 @@ class Terrain : public bf::Component {
   void Start() override;
   void Update() override {}
 };
-#else
-#define BF_DRESSING_HAS_RENDERER 0
-#endif

@@ -3,9 +3,6 @@
 // rigid bodies and the physics queries, reached through one narrow set of calls. Units, states,
 // spells and artillery go through these so that the battle logic reads the same whichever
 // physics and navigation backends stand behind them.
-//
-// When the engine is built without a physics or navigation system the calls report nothing
-// found and move nothing (see HasPhysics / HasNavigation).
 #include <optional>
 #include <vector>
 
@@ -19,9 +16,6 @@ class Collider;
 }  // namespace bf
 
 namespace unit_body {
-
-bool HasPhysics();
-bool HasNavigation();
 
 // Navigation agent of the object itself (not of its children).
 bf::Handle<bf::NavMeshAgent> FindAgent(bf::GameObject& object);
