@@ -92,6 +92,14 @@ class World {
   }
 
   void Load(const std::string& scene) { bf::SceneManager::LoadSceneNow(scene); }
+  // A later run (the privacy question answered) with or without consent: the splash scene
+  // starts the services, and the ads have had time to initialise and load.
+  void StartServices(bool consent, double settle = 3.0) {
+    bf::PlayerPrefs::SetInt("START_POLICY_SHOWN", 1);
+    bf::PlayerPrefs::SetInt("HAS_CONSENT", consent ? 1 : 0);
+    Load("Kiv_SplashScreen");
+    Run(settle);
+  }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->Step(kFrame);
   }

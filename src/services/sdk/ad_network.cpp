@@ -58,7 +58,11 @@ std::string AdNetwork::LoadConfigFile(const std::string& path) {
 double AdNetwork::Now() const { return bf::Engine::current().unscaledTime(); }
 
 void AdNetwork::Later(double delay, std::function<void()> fn) {
-  pending_.push_back({Now() + std::max(0.0, delay), bf::Engine::current().frameCount(), nextId_++, std::move(fn)});
+  // The frame count only moves on at the end of a frame: a call between frames belongs to the
+  // frame that has just ended, so the next frame may deliver it.
+  const bf::Engine& engine = bf::Engine::current();
+  const long frame = engine.inFrame() ? engine.frameCount() : engine.frameCount() - 1;
+  pending_.push_back({Now() + std::max(0.0, delay), frame, nextId_++, std::move(fn)});
 }
 
 void AdNetwork::Update(float) {
@@ -115,11 +119,10 @@ void AdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition positio
 void AdNetwork::LoadBanner(const std::string& adUnitId, double delay) {
   loadRequests_[0]++;
   lastLoadRequest_[0] = Now();
-  const bool filled = Roll(config.Fill(AdFormat::Banner));
-  Later(delay, [this, adUnitId, filled] {
+  Later(delay, [this, adUnitId] {
     auto it = banners_.find(adUnitId);
     if (it == banners_.end()) return;
-    if (filled) {
+    if (Roll(config.Fill(AdFormat::Banner))) {
       it->second.loaded = true;
       Banner.OnAdLoadedEvent.Raise(adUnitId, Info(AdFormat::Banner, adUnitId));
       if (it->second.visible) {
@@ -168,10 +171,11 @@ void AdNetwork::Load(AdFormat format, const std::string& adUnitId) {
   const bool wasReady = slot.state == SlotState::Ready;
   slot.state = SlotState::Loading;
   const uint64_t loadId = slot.loadId = nextId_++;
-  const bool filled = Roll(config.Fill(format));
-  Later(config.loadSeconds, [this, format, f, adUnitId, loadId, filled, wasReady] {
+  Later(config.loadSeconds, [this, format, f, adUnitId, loadId, wasReady] {
     Slot& s = slots_[f][adUnitId];
     if (s.loadId != loadId || s.state != SlotState::Loading) return;
+    // Decided when the load ends, so a change of the fill applies to loads under way.
+    const bool filled = Roll(config.Fill(format));
     // A failed reload keeps the ad already loaded.
     s.state = (filled || wasReady) ? SlotState::Ready : SlotState::Empty;
     if (filled) ReportLoaded(format, adUnitId);
