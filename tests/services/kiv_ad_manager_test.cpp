@@ -53,6 +53,9 @@ TEST(KivAdManagerStart, TheNetworkReportsInitialisedInALaterFrame) {
   EXPECT_TRUE(world.Logged("Max SDK Loaded"));
   world.Run(2);
   EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(AdNetwork::Get().HasSdkKey());
+  for (const auto& line : bf::Debug::RecentLines())
+    EXPECT_EQ(line.find(std::string(86, 'k')), std::string::npos) << "the key was logged";
 }
 
 TEST(AdNetworkDelivery, NothingIsDeliveredInTheFrameThatCausedIt) {
