@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/analytics_report.h"
 #include "services/kiv_ad_manager.h"
 #include "services/kiv_event_manager.h"
 #include "services/kiv_sdk.h"
@@ -146,6 +147,13 @@ TEST(KivGAManager, EventsAreAppendedOneJsonLineEachInTheUserDataFolder) {
   std::ifstream again(world.data.path() / "analytics.jsonl");
   const std::string text((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find(std::string(86, 'k')), std::string::npos);
+
+  const auto report = bf::ReadAnalyticsReportFile(world.data.path() / "analytics.jsonl");
+  EXPECT_TRUE(report.problems.empty());
+  ASSERT_EQ(report.levels.size(), 2u);
+  EXPECT_EQ(report.levels[0].level, "Level 1");
+  EXPECT_EQ(report.levels[0].completes, 1);
+  EXPECT_EQ(report.levels[1].fails, 1);
 }
 
 }  // namespace
