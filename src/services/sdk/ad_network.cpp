@@ -82,6 +82,25 @@ void AdNetwork::Update(float) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   for (auto& p : due) p.deliver();
+  SyncViews();
+}
+
+void AdNetwork::SyncViews() {
+  static const char* const kUnits[] = {"Knight", "Archer", "Wizard", "Hero"};
+  if (current_ && !adView_) adView_.reset(HouseAdView::Create(kUnits[current_->id % 4]));
+  if (!current_ && adView_) bf::Destroy(&adView_->gameObject());
+
+  const BannerState* shown = nullptr;
+  for (const auto& [unit, banner] : banners_)
+    if (banner.loaded && banner.visible) shown = &banner;
+  if (bannerView_ && (!shown || shown->position != bannerViewPosition_)) {
+    bf::Destroy(&bannerView_->gameObject());
+    bannerView_.reset();
+  }
+  if (shown && !bannerView_) {
+    bannerViewPosition_ = shown->position;
+    bannerView_.reset(BannerView::Create(shown->position));
+  }
 }
 
 bool AdNetwork::Roll(double chance) {

@@ -22,6 +22,7 @@
 #include "services/sdk/ad_network_config.h"
 #include "services/sdk/ad_types.h"
 #include "services/sdk/banner_position.h"
+#include "services/sdk/house_ad_view.h"
 
 namespace sdk {
 
@@ -82,6 +83,7 @@ class AdNetwork : public bf::EngineSystem {
     std::map<std::string, std::string> extraParameters;
   };
   const BannerState* FindBanner(const std::string& adUnitId) const;
+  const std::map<std::string, BannerState>& banners() const { return banners_; }
 
   struct ShownAd {
     uint64_t id = 0;
@@ -106,6 +108,8 @@ class AdNetwork : public bf::EngineSystem {
   void Update(float dt) override;
 
  private:
+  // Puts the house ad and the banner strip on the screen, or takes them off, to match.
+  void SyncViews();
   enum class SlotState { Empty, Loading, Ready };
   struct Slot {
     SlotState state = SlotState::Empty;
@@ -147,6 +151,9 @@ class AdNetwork : public bf::EngineSystem {
     std::function<void()> deliver;
   };
   std::vector<Pending> pending_;
+  bf::Handle<HouseAdView> adView_;
+  bf::Handle<BannerView> bannerView_;
+  BannerPosition bannerViewPosition_ = BannerPosition::TopLeft;
 };
 
 }  // namespace sdk
