@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/driver_queries.h"
 #include "services/kiv_event_manager.h"
 #include "services/kiv_ga_manager.h"
 #include "services/sdk/ad_network.h"
@@ -157,7 +158,7 @@ TEST(KivAdManagerRewarded, ASecondRequestReplacesTheFirstWhichHearsFalse) {
   EXPECT_EQ(second.values.size(), 1u);
 }
 
-TEST(KivAdManagerRewarded, TheClosebuttonBeforeTheEndWithholdsTheReward) {
+TEST(KivAdManagerRewarded, TheCloseButtonBeforeTheEndWithholdsTheReward) {
   World world;
   world.StartServices(true);
   AdNetwork& network = AdNetwork::Get();
@@ -166,10 +167,12 @@ TEST(KivAdManagerRewarded, TheClosebuttonBeforeTheEndWithholdsTheReward) {
   world.Run(1);
   ASSERT_TRUE(network.CurrentAd().has_value());
   EXPECT_GT(network.SecondsLeft(), 0);
-  network.CloseCurrentAd();
+  // The close button of the house ad, pressed as a finger would.
+  EXPECT_EQ(bf::ui::PressButton(sdk::HouseAdView::kCloseAction, 0), "");
   world.Step(2);
   EXPECT_EQ(answers.values, std::vector<bool>{false});
   EXPECT_FALSE(network.CurrentAd().has_value());
+  EXPECT_TRUE(bf::ui::VisibleButtons().empty()) << "the house ad is gone";
 }
 
 // Load requests of one type after start-up, as seconds from the first.
