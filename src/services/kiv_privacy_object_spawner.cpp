@@ -12,7 +12,7 @@
 
 void KivPrivacyObjectSpawner::Awake() {
   if (bf::SceneManager::GetActiveScene().name() != KivSDK::kSplashSceneName) return;
-  bf::Debug::Log("KivSDK: switching the platform's usage tracking off until the player answers");
+  // No log line here: a run that cannot start must say why in one line, and this runs first.
   sdk::PlatformReporting& platform = sdk::PlatformReporting::Current();
   platform.initializeOnStartup = false;
   platform.enabled = false;

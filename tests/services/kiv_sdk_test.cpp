@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"Kiv_SplashScreen", false, {"ShowSplashScreenAtStart", "OpenPrivacyPolicy"}},
                       CheckCase{"Kiv_SplashScreen", true, {"ShowSplashScreenAtStart", "InitializeServices"}},
                       CheckCase{"Other", false, {"OpenPrivacyPolicy"}},
-                      CheckCase{"Other", true, {"InitializeServices"}}));
+                      CheckCase{"Other", true, {"InitializeServices"}}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) {
+      return std::string(info.param.scene == std::string("Other") ? "OtherScene" : "SplashScene") +
+             (info.param.policyShown ? "LaterRun" : "FirstRun");
+    });
 
 TEST(KivSDKRoot, SurvivesSceneLoadsAndALaterCopyRemovesItself) {
   World world;
