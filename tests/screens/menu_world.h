@@ -71,6 +71,11 @@ class MenuWorld : public ::testing::Test {
     for (const auto& b : bf::ui::VisibleButtons()) n += b.action == action;
     return n;
   }
+  // A wallet from earlier runs: the first start of the game would otherwise empty it.
+  static void SetWallet(int coins) {
+    bf::PlayerPrefs::SetInt("IfGameStartedFristTime", 0);
+    bf::PlayerPrefs::SetInt("Coins", coins);
+  }
   static std::string ActiveScene() { return bf::Engine::current().activeScene().name(); }
 
   bf::Engine engine;
