@@ -25,7 +25,9 @@ class MenuTest : public menu_test::MenuWorld {
   // Runs frames until the scene of that name is active, for at most `seconds`.
   bool WaitForScene(const std::string& name, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / menu_test::kFrame) && ActiveScene() != name; ++i) Frames(1);
-    return ActiveScene() == name;
+    if (ActiveScene() != name) return false;
+    Frames(1);  // the new scene's start-up
+    return true;
   }
 };
 

@@ -12,6 +12,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "screens/menu.h"
 #include "screens/message_dialog.h"
+#include "services/kiv_ad_manager.h"
+#include "services/sdk/ad_network.h"
 
 namespace {
 
@@ -207,6 +209,54 @@ TEST_F(ShopTest, TheShopSlidesOutOfReachAgain) {
   Seconds(0.5f);
   EXPECT_EQ(VisibleCount("ShopItem.BuyItem"), 0);
   EXPECT_EQ(VisibleCount("Menu.Play"), 1);
+}
+
+// Through the whole first run with the real ad service: the splash starts it and leads to the
+// menu, then each ad watched to the end counts, one closed early counts nothing and says so.
+class ShopAdTest : public ShopTest {
+ protected:
+  void StartWithAds() {
+    bf::PlayerPrefs::SetInt("START_POLICY_SHOWN", 1);
+    bf::PlayerPrefs::SetInt("HAS_CONSENT", 1);
+    Load("Kiv_SplashScreen");
+    for (int i = 0; i < 1200 && ActiveScene() != "Menu"; ++i) Frames(1);
+    ASSERT_EQ(ActiveScene(), "Menu");
+    Frames(1);  // the menu's start-up
+    Press("Menu.ToggleShopPanel");
+    Seconds(3.0f);  // the rewarded ad loads meanwhile
+    ASSERT_TRUE(KivAdManager::Instance);
+  }
+  // Asks for one ad on the first locked wizard and lets it play out.
+  void WatchOne(sdk::RewardedOutcome outcome) {
+    sdk::AdNetwork& network = sdk::AdNetwork::Get();
+    network.config.rewarded = outcome;
+    for (int i = 0; i < 600 && !KivAdManager::Instance->CanShowRewardedAd(); ++i) Frames(1);
+    ASSERT_TRUE(KivAdManager::Instance->CanShowRewardedAd());
+    Press("ShopItem.WatchAd");
+    Seconds(static_cast<float>(network.config.adSeconds) + 1.5f);
+  }
+};
+
+TEST_F(ShopAdTest, WatchedAdsCountUpAndTheLastOneUnlocks) {
+  StartWithAds();
+  WatchOne(sdk::RewardedOutcome::Watch);
+  EXPECT_EQ(Item(1).adsWatched(), 1);
+  EXPECT_EQ(Item(1).adsCountText->text, "1/2");
+  EXPECT_EQ(Saved("Wizard1ads"), 1);
+  EXPECT_FALSE(Item(1).isUnlocked);
+
+  WatchOne(sdk::RewardedOutcome::Close);
+  EXPECT_EQ(Item(1).adsWatched(), 1);
+  EXPECT_EQ(MessageDialog::Instance->title(), "No Ads");
+  Press("MessageDialog.Ok");
+
+  WatchOne(sdk::RewardedOutcome::Watch);
+  EXPECT_EQ(Saved("Wizard1ads"), 2);
+  EXPECT_TRUE(Item(1).isUnlocked);
+  EXPECT_EQ(Saved("Wizard1"), 1);
+  EXPECT_EQ(Saved("Hero"), 1);
+  EXPECT_EQ(ParentOf(Item(1)), Shop().UnlockedParent(ItemType::Wizard));
+  EXPECT_FALSE(MessageDialog::Instance->IsShowing());
 }
 
 }  // namespace
