@@ -63,12 +63,13 @@ bool InputSystem::overrideReachable() {
     if (Joystick* j = h.get(); j && j->isActiveAndEnabled()) live.push_back(j);
   bool reachable = live.empty();
   if (!reachable)
-    if (UiSystem* ui = UiSystem::Find())
+    if (UiSystem* ui = UiSystem::Find()) {
+      ui->Refresh();  // the joystick's rectangle as it is now
       for (Joystick* j : live) {
-        ui->Refresh();
         const auto hits = ui->RaycastAll(RectTransform::Of(j->gameObject()).screenRect().center());
         if (!hits.empty() && FindUiHandler<IDragHandler>(hits.front()) == j) reachable = true;
       }
+    }
   reachable_ = reachable;
   reachableFrame_ = e.inFrame() ? e.frameCount() : -1;
   return reachable;
