@@ -130,3 +130,21 @@ TEST_F(UiDrawListTest, TexturesCarryTheirOwnIds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiDrawListTest, SlicedPanelKeepsItsCornersWhileTheMiddleStretches) {
+  bf::GameObject* canvas = MakeCanvas();
+  bf::Image* panel = MakeImage(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300}});
+  panel->sprite = bf::SpriteLibrary::Ref("shape/rounded");
+  panel->type = bf::ImageType::Sliced;
+  const auto& quads = Quads();
+  ASSERT_EQ(quads.size(), 9u);
+  const float border = panel->sprite->border.x;
+  bftest::ExpectRectNear(quads[0].rect, {240, 810, border, border});     // lower-left corner, at its own size
+  bftest::ExpectRectNear(quads[4].rect, {240 + border, 810 + border, 600 - 2 * border, 300 - 2 * border});
+  panel->fillCenter = false;
+  EXPECT_EQ(Quads().size(), 8u);
+}
+
+}  // namespace

@@ -173,3 +173,37 @@ TEST_F(UiRouting, HandlersOfADestroyedOwnerAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiPointers : public bftest::UiTest {};
+
+TEST_F(UiPointers, MouseHoverHighlightsUntilItLeaves) {
+  bf::GameObject* canvas = MakeCanvas();
+  bf::Button* button = MakeButton(canvas, "Button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+  bf::Input::PointerMove(bf::Input::kMousePointer, {540, 960});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Highlighted);
+  bf::Input::PointerDown(bf::Input::kMousePointer, {540, 960});
+  bf::Input::PointerUp(bf::Input::kMousePointer, {540, 960});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Highlighted) << "the mouse is still over it";
+  bf::Input::PointerMove(bf::Input::kMousePointer, {10, 10});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal);
+  bf::Input::Tap({540, 960});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal) << "a finger leaves no highlight behind";
+}
+
+TEST_F(UiPointers, TwoFingersPressTwoButtonsIndependently) {
+  bf::GameObject* canvas = MakeCanvas();
+  int left = 0, right = 0;
+  MakeButton(canvas, "Left", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {100, 100}}, &left);
+  MakeButton(canvas, "Right", {{0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {100, 100}}, &right);
+  bf::Input::PointerDown(1, {340, 960});
+  bf::Input::PointerDown(2, {740, 960});
+  bf::Input::PointerUp(2, {740, 960});
+  EXPECT_EQ(right, 1);
+  EXPECT_EQ(left, 0);
+  bf::Input::PointerUp(1, {340, 960});
+  EXPECT_EQ(left, 1);
+}
+
+}  // namespace
