@@ -100,6 +100,12 @@ void collect(GameObject& o, WalkState st, std::vector<UiElementEntry>& out, bool
 
 }  // namespace
 
+const UiDrawList& UiDrawList::Current() {
+  static const UiDrawList none;
+  const UiSystem* ui = UiSystem::Find();
+  return ui ? ui->drawList() : none;
+}
+
 UiSystem& UiSystem::Get() {
   Engine& e = Engine::current();
   if (auto* s = e.GetSystem<UiSystem>()) return *s;

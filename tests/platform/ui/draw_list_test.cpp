@@ -38,6 +38,7 @@ TEST_F(UiDrawListTest, CanvasesBySortOrderThenParentsBeforeChildrenInSiblingOrde
   Tagged(bottom, "After", 0.3f);
   Tagged(middle, "M", 0.5f);
   EXPECT_EQ(Order(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.5f, 0.9f}));
+  EXPECT_EQ(&bf::UiDrawList::Current(), &bf::UiSystem::Get().drawList()) << "what the renderer reads";
   panel->transform().SetAsLastSibling();
   EXPECT_EQ(Order(), (std::vector<float>{0.3f, 0.1f, 0.2f, 0.5f, 0.9f}));
   middle->SetActive(false);
