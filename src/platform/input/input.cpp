@@ -120,6 +120,19 @@ void Input::PointerUp(int id, const Vector2& p) {
   if (UiSystem* ui = UiSystem::Find()) ui->PointerUp(id, p, id == kMousePointer);
 }
 
+void Input::ReleaseEverything() {
+  InputSystem& in = InputSystem::Get();
+  UiSystem* ui = UiSystem::Find();
+  for (Touch& t : in.touches_) {
+    if (t.phase == TouchPhase::Ended) continue;
+    t.phase = TouchPhase::Ended;
+    if (ui) ui->CancelPointer(t.fingerId);
+  }
+  if (ui) ui->CancelPointer(kMousePointer);
+  for (size_t i = 1; i < in.held_.size(); ++i)
+    if (in.held_[i]) KeyUp(static_cast<KeyCode>(i));
+}
+
 void Input::Tap(const Vector2& p) {
   PointerDown(kDriverPointer, p);
   PointerUp(kDriverPointer, p);

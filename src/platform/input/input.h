@@ -41,6 +41,9 @@ class Input {
   static void Tap(const Vector2& p);
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
+  // Lifts every finger without a tap and releases every key (the app lost the focus or went
+  // to the background, so their releases will never arrive).
+  static void ReleaseEverything();
 
   // Held now; pressed or released since the last frame ended.
   static bool GetKey(KeyCode key);

@@ -112,6 +112,15 @@ bool HandleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       Input::KeyUp(keyOf(e.key.keysym.sym));
       return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+      fingers().clear();
+      Input::ReleaseEverything();
+      return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      fingers().clear();
+      Input::ReleaseEverything();
+      return true;
     default: return false;
   }
 }

@@ -171,8 +171,8 @@ const UiElementEntry* UiSystem::EntryOf(const Graphic* graphic) const {
   return it == entryIndex_.end() ? nullptr : &elements_[it->second];
 }
 
-std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p) {
-  Refresh();
+std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p, bool relayout) {
+  if (relayout) Refresh();
   std::vector<GameObject*> hits;
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
     if (!it->takesPointer || !it->screenRect.Contains(p) || !inClip(it->clip, p)) continue;
@@ -201,6 +201,20 @@ void UiSystem::BuildDrawList() {
     if (e.alpha < 1)
       for (size_t i = first; i < drawList_.quads.size(); ++i) drawList_.quads[i].color.a *= e.alpha;
   }
+}
+
+void UiSystem::CancelPointer(int id) {
+  auto it = pointers_.find(id);
+  if (it != pointers_.end()) {
+    PointerState s = it->second;
+    pointers_.erase(it);
+    PointerEventData e = eventFor(id, s.last, &s);
+    if (Component* press = s.press.get())
+      if (auto* h = dynamic_cast<IPointerReleaseHandler*>(press)) h->OnPointerRelease(e);
+    if (s.dragging)
+      if (Component* d = s.drag.get()) dynamic_cast<IDragHandler*>(d)->OnEndDrag(e);
+  }
+  updateHover(id, {0, 0}, nullptr);
 }
 
 void UiSystem::LateFrame() { BuildDrawList(); }

@@ -47,7 +47,8 @@ class UiSystem : public EngineSystem {
   // The entry of a graphic as of the last Refresh, or nullptr when it was not visible.
   const UiElementEntry* EntryOf(const Graphic* graphic) const;
   // The objects of the graphics under a screen point that take the pointer, top-most first.
-  std::vector<GameObject*> RaycastAll(const Vector2& screenPoint);
+  // Lays the interface out first unless relayout is false (several casts in a row).
+  std::vector<GameObject*> RaycastAll(const Vector2& screenPoint, bool relayout = true);
 
   // The quads of the last frame, in drawing order.
   const UiDrawList& drawList() const { return drawList_; }
@@ -59,6 +60,8 @@ class UiSystem : public EngineSystem {
   void PointerMove(int id, const Vector2& p);
   // Returns true when the press this ends had been taken by the interface.
   bool PointerUp(int id, const Vector2& p, bool keepHover);
+  // Ends a press without a click (the app lost the focus, the finger left the screen's edge).
+  void CancelPointer(int id);
   // Pixels a pressed pointer moves before a drag begins.
   static float DragThreshold();
   bool isPressed(int id) const { return pointers_.count(id) != 0; }

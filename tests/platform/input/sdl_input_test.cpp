@@ -77,3 +77,24 @@ TEST_F(InputSdlEvents, KeysAndTheirRepeats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputSdlEvents, LosingTheFocusLiftsFingersWithoutATapAndReleasesKeys) {
+  bf::GameObject* canvas = MakeCanvas();
+  int clicks = 0;
+  bf::Button* button = MakeButton(canvas, "Button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, &clicks);
+  bf::Input::KeyDown(bf::KeyCode::W);
+  bf::HandleSdlEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Pressed);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_TRUE(bf::HandleSdlEvent(focus));
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal);
+  EXPECT_EQ(bf::Input::GetAxis("Vertical"), 0.0f) << "a key held while the window lost the focus is not stuck";
+  bf::HandleSdlEvent(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f));  // a late release does nothing
+  EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
