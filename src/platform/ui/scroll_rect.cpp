@@ -23,8 +23,8 @@ float keepInside(float lo, float hi, float viewLo, float viewHi, bool startIsHig
 
 }  // namespace
 
-void ScrollRect::Start() {
-  // The viewport clips the content.
+void ScrollRect::PrepareLayout() {
+  // The viewport clips the content, whenever the content was set.
   if (RectTransform* c = contentRect(); c && c->transform().parent()) {
     GameObject& viewport = c->transform().parent()->gameObject();
     if (!viewport.GetComponent<RectMask2D>()) viewport.AddComponent<RectMask2D>();

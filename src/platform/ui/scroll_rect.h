@@ -24,7 +24,7 @@ class ScrollRect : public UiBehaviour, public IDragHandler {
   // Stops the coasting at once.
   void StopMovement() { velocity_ = {0, 0}; }
 
-  void Start() override;
+  void PrepareLayout() override;
   void LateUpdate() override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
