@@ -54,9 +54,9 @@ void layoutChildren(RectTransform& parent) {
       rt->sizeDelta = {0, 0};
       rt->anchoredPosition = {0, 0};
     }
-    prepare(child);
     rt->LayoutInParent(parent.rect());
     placeOnScreen(*rt);
+    prepare(child);
     layoutChildren(*rt);
   }
 }
@@ -143,9 +143,9 @@ void UiSystem::layoutCanvas(Canvas& canvas) {
   const float factor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
   canvas.setScaleFactor(factor);
   RectTransform& rt = RectTransform::Of(o);
-  prepare(o);
   rt.LayoutAsScreen(screen / factor, factor, screen);
   placeOnScreen(rt);
+  prepare(o);
   layoutChildren(rt);
   for (Canvas* nested : o.GetComponentsInChildren<Canvas>())
     if (nested != &canvas) nested->setScaleFactor(factor);
