@@ -133,6 +133,11 @@ void Input::ReleaseEverything() {
     if (in.held_[i]) KeyUp(static_cast<KeyCode>(i));
 }
 
+void Input::Scroll(const Vector2& delta) {
+  InputSystem& in = InputSystem::Get();
+  if (UiSystem* ui = UiSystem::Find()) ui->Scroll(in.pointer_, delta);
+}
+
 void Input::Tap(const Vector2& p) {
   PointerDown(kDriverPointer, p);
   PointerUp(kDriverPointer, p);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/screen.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -201,6 +202,16 @@ void UiSystem::BuildDrawList() {
     if (e.alpha < 1)
       for (size_t i = first; i < drawList_.quads.size(); ++i) drawList_.quads[i].color.a *= e.alpha;
   }
+}
+
+bool UiSystem::Scroll(const Vector2& p, const Vector2& delta) {
+  const auto hits = RaycastAll(p);
+  Component* target = hits.empty() ? nullptr : FindUiHandler<IScrollHandler>(hits.front());
+  if (!target) return false;
+  PointerEventData e = eventFor(Input::kMousePointer, p, nullptr);
+  e.scrollDelta = delta;
+  dynamic_cast<IScrollHandler*>(target)->OnScroll(e);
+  return true;
 }
 
 void UiSystem::CancelPointer(int id) {

@@ -60,6 +60,8 @@ class UiSystem : public EngineSystem {
   void PointerMove(int id, const Vector2& p);
   // Returns true when the press this ends had been taken by the interface.
   bool PointerUp(int id, const Vector2& p, bool keepHover);
+  // The mouse wheel over a point; returns true when an element took it.
+  bool Scroll(const Vector2& p, const Vector2& delta);
   // Ends a press without a click (the app lost the focus, the finger left the screen's edge).
   void CancelPointer(int id);
   // Pixels a pressed pointer moves before a drag begins.
