@@ -149,3 +149,45 @@ TEST_F(UiDrawListTest, SlicedPanelKeepsItsCornersWhileTheMiddleStretches) {
 }
 
 }  // namespace
+
+namespace {
+
+struct IconCase {
+  const char* name;
+  int inkX, inkY;    // a pixel that the icon covers (row 0 at the top)
+  int clearX, clearY;  // one it leaves transparent
+};
+
+class UiBuiltInIcons : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(UiBuiltInIcons, AreWhiteShapesOnTransparency) {
+  const IconCase& c = GetParam();
+  std::string why;
+  const auto sprite = bf::SpriteLibrary::Find(c.name, nullptr, &why);
+  ASSERT_TRUE(sprite) << why;
+  const bf::UiTexture& t = *sprite->texture;
+  auto alpha = [&](int x, int y) {
+    return t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(c.inkX, c.inkY), 255);
+  EXPECT_EQ(alpha(c.clearX, c.clearY), 0);
+  EXPECT_EQ(t.rgba[0], 255) << "white, so the image's colour tints it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, UiBuiltInIcons,
+                         ::testing::Values(IconCase{"icon/coin", 32, 4, 1, 1}, IconCase{"icon/lock", 32, 45, 2, 2},
+                                           IconCase{"icon/pause", 20, 32, 32, 32}, IconCase{"icon/play", 24, 32, 50, 10},
+                                           IconCase{"icon/close", 32, 32, 32, 10}, IconCase{"icon/check", 26, 46, 10, 10},
+                                           IconCase{"icon/star", 32, 32, 4, 60}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           return n.substr(n.find('/') + 1);
+                         });
+
+TEST(UiSpriteNames, UnknownBuiltInNamesSayWhatExists) {
+  std::string why;
+  EXPECT_EQ(bf::SpriteLibrary::Find("icon/sword", nullptr, &why), nullptr);
+  EXPECT_NE(why.find("icon/coin"), std::string::npos) << why;
+}
+
+}  // namespace
