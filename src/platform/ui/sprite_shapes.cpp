@@ -83,7 +83,7 @@ std::shared_ptr<const Sprite> icon(const std::string& name) {
   static const std::map<std::string, Fn> icons = {
       {"icon/coin", [](float x, float y) {
          const float r = std::hypot(x - 32, y - 32);
-         return std::max(r - 30, -std::min(std::fabs(r - 22) - 2.5f, box(x, y, 32, 32, 4, 12)));
+         return std::max(r - 30, -(std::fabs(r - 23) - 2.0f));  // a disc with a groove near its rim
        }},
       {"icon/lock", [](float x, float y) {
          const float body = box(x, y, 32, 42, 20, 16) - 3;
