@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/ui_behaviour.h"
 
 namespace bf {
@@ -21,6 +22,30 @@ Rect intersect(const Rect& a, const Rect& b) {
   // A clip that shrank to nothing must still clip everything: keep a tiny positive size outside.
   if (x1 <= x0 || y1 <= y0) return {x0, y0, 1e-6f, 1e-6f};
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Copies of the quads from `first` on, moved and recoloured, drawn behind them.
+void addShadows(GameObject& o, const Vector2& pixelsPerUnit, size_t first, UiDrawList& list) {
+  const auto effects = o.GetComponents<Shadow>();
+  if (effects.empty() || first == list.quads.size()) return;
+  std::vector<UiQuad> behind;
+  for (const Shadow* s : effects) {
+    if (!s->enabled()) continue;
+    const Vector2 d{s->effectDistance.x * pixelsPerUnit.x, s->effectDistance.y * pixelsPerUnit.y};
+    std::vector<Vector2> offsets{d};
+    if (dynamic_cast<const Outline*>(s)) offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    for (const Vector2& off : offsets)
+      for (size_t i = first; i < list.quads.size(); ++i) {
+        UiQuad q = list.quads[i];
+        q.rect.x += off.x;
+        q.rect.y += off.y;
+        const float alpha = q.color.a;
+        q.color = s->effectColor;
+        q.color.a *= alpha;
+        behind.push_back(std::move(q));
+      }
+  }
+  list.quads.insert(list.quads.begin() + static_cast<std::ptrdiff_t>(first), behind.begin(), behind.end());
 }
 
 bool inClip(const Rect& clip, const Vector2& p) { return (clip.width <= 0 && clip.height <= 0) || clip.Contains(p); }
@@ -201,6 +226,7 @@ void UiSystem::BuildDrawList() {
     e.graphic->Populate(ctx, drawList_);
     if (e.alpha < 1)
       for (size_t i = first; i < drawList_.quads.size(); ++i) drawList_.quads[i].color.a *= e.alpha;
+    addShadows(e.graphic->gameObject(), ctx.pixelsPerUnit, first, drawList_);
   }
 }
 

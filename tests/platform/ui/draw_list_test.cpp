@@ -191,3 +191,26 @@ TEST(UiSpriteNames, UnknownBuiltInNamesSayWhatExists) {
 }
 
 }  // namespace
+
+#include "platform/ui/shadow.h"
+
+namespace {
+
+TEST_F(UiDrawListTest, ShadowAndOutlineDrawTintedCopiesBehindTheGraphic) {
+  bf::GameObject* canvas = MakeCanvas("Canvas", 0, {540, 960}, 0.5f);  // two pixels per unit
+  bf::Image* badge = Tagged(canvas, "Badge", 0.5f, {{0, 0}, {0, 0}, {100, 100}, {50, 50}});
+  auto* shadow = badge->gameObject().AddComponent<bf::Shadow>();
+  shadow->effectDistance = {2, -3};
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].color, (bf::Color{0, 0, 0, 0.5f})) << "the shadow comes first, so it is behind";
+  EXPECT_NEAR(quads[0].rect.x - quads[1].rect.x, 4, 1e-4f);
+  EXPECT_NEAR(quads[0].rect.y - quads[1].rect.y, -6, 1e-4f);
+  bf::Engine::current().DestroyImmediate(shadow);
+  badge->gameObject().AddComponent<bf::Outline>()->effectColor = {1, 0, 0, 1};
+  quads = Quads();
+  ASSERT_EQ(quads.size(), 5u);
+  EXPECT_EQ(quads[4].color.r, 0.5f) << "the graphic itself is last";
+}
+
+}  // namespace
