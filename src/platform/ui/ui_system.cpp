@@ -293,7 +293,7 @@ void UiSystem::updateHover(int id, const Vector2& p, GameObject* top) {
 }
 
 bool UiSystem::PointerDown(int id, const Vector2& p) {
-  if (pointers_.count(id)) PointerUp(id, p, true);  // a lost release: end the old press first
+  if (pointers_.count(id)) CancelPointer(id);  // its release was lost: that press ends without a click
   const auto hits = RaycastAll(p);
   if (hits.empty()) {
     updateHover(id, p, nullptr);

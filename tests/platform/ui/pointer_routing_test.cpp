@@ -207,3 +207,21 @@ TEST_F(UiPointers, TwoFingersPressTwoButtonsIndependently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiPointers, ASecondPressWithoutAReleaseDropsTheFirstWithoutAClick) {
+  bf::GameObject* canvas = MakeCanvas();
+  int clicks = 0;
+  bf::Button* button = MakeButton(canvas, "Button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, &clicks);
+  bf::Input::PointerDown(1, {540, 960});
+  bf::Input::PointerDown(1, {10, 10});  // the release of the first press never came
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal);
+  bf::Input::PointerUp(1, {10, 10});
+  bf::Input::PointerDown(1, {540, 960});
+  bf::Input::PointerUp(1, {540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
