@@ -21,10 +21,7 @@ int pixelsFor(float units, float scale) { return std::max(1, static_cast<int>(st
 
 }  // namespace
 
-Text::Text() {
-  color = {0, 0, 0, 1};
-  raycastTarget = false;
-}
+Text::Text() { color = {0, 0, 0, 1}; }
 
 FontFace* Text::face(int pixelSize) const {
   std::string why;

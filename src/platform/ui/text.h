@@ -3,7 +3,8 @@
 //
 // fontSize is in canvas units; the glyphs are rasterised at the canvas's scale, so a label is
 // sharp on every screen. With bestFit the size shrinks (down to minSize) until the wrapped text
-// fits the label's rectangle. Labels are not pointer targets unless raycastTarget is set.
+// fits the label's rectangle. Like every graphic, a label takes the pointer (a caption passes a
+// press on to its button); a label over the battlefield sets raycastTarget false to let taps by.
 #include <memory>
 #include <string>
 #include <vector>

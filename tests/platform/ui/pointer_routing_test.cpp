@@ -225,3 +225,23 @@ TEST_F(UiPointers, ASecondPressWithoutAReleaseDropsTheFirstWithoutAClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiPointers, ANestedCanvasAnswersToItsOwnRaycaster) {
+  bf::GameObject* screen = MakeCanvas("BattleScreen");
+  int pause = 0;
+  MakeButton(screen, "Pause", {{1, 1}, {1, 1}, {-60, -60}, {100, 100}}, &pause);
+  bf::GameObject* joystickCanvas = MakeRect(screen, "JoystickCanvas", {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}});
+  joystickCanvas->AddComponent<bf::Canvas>();
+  auto* raycaster = joystickCanvas->AddComponent<bf::GraphicRaycaster>();
+  MakeImage(joystickCanvas, "Area", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  raycaster->setEnabled(false);
+  EXPECT_FALSE(bf::EventSystem::IsPointerOverGameObject({540, 200}));
+  bf::Input::Tap({1020, 1860});
+  EXPECT_EQ(pause, 1) << "the outer canvas still takes the pointer";
+  raycaster->setEnabled(true);
+  EXPECT_TRUE(bf::EventSystem::IsPointerOverGameObject({540, 200}));
+}
+
+}  // namespace
