@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/shadow.h"
 #include "platform/ui/ui_behaviour.h"
+#include "platform/ui/ui_parts.h"
 
 namespace bf {
 namespace {
@@ -50,9 +52,8 @@ void addShadows(GameObject& o, const Vector2& pixelsPerUnit, size_t first, UiDra
 
 bool inClip(const Rect& clip, const Vector2& p) { return (clip.width <= 0 && clip.height <= 0) || clip.Contains(p); }
 
-// The element's rectangle on the screen and its scale, from its Transform as laid out.
-void placeOnScreen(RectTransform& rt) {
-  const Matrix4 m = rt.transform().localToWorldMatrix();
+// The element's rectangle on the screen and its scale, from its world matrix as laid out.
+void placeOnScreen(RectTransform& rt, const Matrix4& m) {
   const Rect r = rt.rect();
   const Vector4 a = m * Vector4(r.x, r.y, 0, 1);
   const Vector4 b = m * Vector4(r.x + r.width, r.y + r.height, 0, 1);
@@ -61,30 +62,14 @@ void placeOnScreen(RectTransform& rt) {
   rt.setPixelsPerUnit({glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
 }
 
-void prepare(GameObject& o) {
-  for (UiBehaviour* b : o.GetComponents<UiBehaviour>())
-    if (b->isActiveAndEnabled()) b->PrepareLayout();
-}
-
-void layoutChildren(RectTransform& parent) {
-  // Index loop: a behaviour's PrepareLayout may add children (a text's caret, a list's rows).
-  const auto& kids = parent.transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) {
-    GameObject& child = kids[i]->gameObject();
-    if (!child.activeInHierarchy() || child.destroyPending()) continue;
-    RectTransform* rt = child.GetComponent<RectTransform>();
-    if (!rt) {
-      // A plain grouping object inside the interface covers its parent.
-      rt = &RectTransform::Of(child);
-      rt->SetAnchors({0, 0}, {1, 1});
-      rt->sizeDelta = {0, 0};
-      rt->anchoredPosition = {0, 0};
-    }
-    rt->LayoutInParent(parent.rect());
-    placeOnScreen(*rt);
-    prepare(child);
-    layoutChildren(*rt);
-  }
+Matrix4 localMatrix(const Transform& t) {
+  Matrix4 m = glm::mat4_cast(t.localRotation());
+  const Vector3 s = t.localScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vector4(t.localPosition(), 1);
+  return m;
 }
 
 struct WalkState {
@@ -93,36 +78,70 @@ struct WalkState {
   bool blocks = true;
   Rect clip{0, 0, 0, 0};
   GraphicRaycaster* raycaster = nullptr;
+  float rasterScale = 1;
 };
 
-void collect(GameObject& o, WalkState st, std::vector<UiElementEntry>& out, bool isCanvasRoot) {
-  if (!o.activeInHierarchy() || o.destroyPending()) return;
-  if (!isCanvasRoot)
-    if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled())
-      st.raycaster = o.GetComponent<GraphicRaycaster>();
-  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
-    st.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-    st.interactable = st.interactable && g->interactable;
-    st.blocks = st.blocks && g->blocksRaycasts;
+// Lays out one element (placed in parentRect, or as the canvas when parentRect is null), gathers
+// its graphics in drawing order, then does the same for its children.
+class Walk {
+ public:
+  explicit Walk(std::vector<UiElementEntry>& out) : out_(out) {}
+
+  void Visit(GameObject& o, const Rect* parentRect, const Matrix4& parentWorld, WalkState st, size_t depth) {
+    if (!o.activeInHierarchy() || o.destroyPending()) return;
+    if (pool_.size() <= depth) pool_.resize(depth + 1);
+    UiParts& parts = pool_[depth];
+    parts.Gather(o);
+    RectTransform* rt = parts.rect;
+    if (!rt) {
+      // A plain grouping object inside the interface covers its parent.
+      rt = &RectTransform::Of(o);
+      rt->SetAnchors({0, 0}, {1, 1});
+      rt->sizeDelta = {0, 0};
+      rt->anchoredPosition = {0, 0};
+    }
+    if (parentRect) rt->LayoutInParent(*parentRect);
+    const Matrix4 world = parentRect ? parentWorld * localMatrix(o.transform()) : o.transform().localToWorldMatrix();
+    placeOnScreen(*rt, world);
+    for (UiBehaviour* b : parts.behaviours)
+      if (b->isActiveAndEnabled()) b->PrepareLayout();
+
+    if (parentRect && parts.canvas && parts.canvas->enabled()) {
+      st.raycaster = parts.raycaster;
+      parts.canvas->setScaleFactor(st.rasterScale);
+    }
+    if (parts.group && parts.group->enabled()) {
+      st.alpha *= std::clamp(parts.group->alpha, 0.0f, 1.0f);
+      st.interactable = st.interactable && parts.group->interactable;
+      st.blocks = st.blocks && parts.group->blocksRaycasts;
+    }
+    const bool raycasterOn = st.raycaster && st.raycaster->isActiveAndEnabled();
+    for (Graphic* g : parts.graphics) {
+      if (!g->isActiveAndEnabled()) continue;
+      UiElementEntry e;
+      e.graphic = g;
+      e.screenRect = rt->screenRect();
+      e.localRect = rt->rect();
+      e.pixelsPerUnit = rt->pixelsPerUnit();
+      e.rasterScale = st.rasterScale;
+      e.clip = st.clip;
+      e.alpha = st.alpha;
+      e.takesPointer = g->raycastTarget && raycasterOn && st.blocks;
+      e.interactable = st.interactable;
+      e.hasShadow = parts.hasShadow;
+      out_.push_back(e);
+    }
+    if (parts.mask && parts.mask->enabled()) st.clip = intersect(st.clip, rt->screenRect());
+    const Rect rect = rt->rect();
+    // Index loop: a behaviour's PrepareLayout may have added children (a list's rows).
+    const auto& kids = o.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject(), &rect, world, st, depth + 1);
   }
-  RectTransform* rt = o.GetComponent<RectTransform>();
-  if (!rt) return;
-  const bool raycasterOn = st.raycaster && st.raycaster->isActiveAndEnabled();
-  for (Graphic* g : o.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
-    UiElementEntry e;
-    e.graphic = g;
-    e.screenRect = rt->screenRect();
-    e.clip = st.clip;
-    e.alpha = st.alpha;
-    e.takesPointer = g->raycastTarget && raycasterOn && st.blocks;
-    e.interactable = st.interactable;
-    out.push_back(e);
-  }
-  if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) st.clip = intersect(st.clip, rt->screenRect());
-  const auto& kids = o.transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) collect(kids[i]->gameObject(), st, out, false);
-}
+
+ private:
+  std::vector<UiElementEntry>& out_;
+  std::deque<UiParts> pool_;  // one per depth, so its lists are reused from element to element
+};
 
 }  // namespace
 
@@ -162,33 +181,23 @@ std::vector<Canvas*> UiSystem::rootCanvases() const {
   return out;
 }
 
-void UiSystem::layoutCanvas(Canvas& canvas) {
+void UiSystem::walkCanvas(Canvas& canvas) {
   GameObject& o = canvas.gameObject();
   const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   const CanvasScaler* scaler = o.GetComponent<CanvasScaler>();
   const float factor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
   canvas.setScaleFactor(factor);
-  RectTransform& rt = RectTransform::Of(o);
-  rt.LayoutAsScreen(screen / factor, factor, screen);
-  placeOnScreen(rt);
-  prepare(o);
-  layoutChildren(rt);
-  for (Canvas* nested : o.GetComponentsInChildren<Canvas>())
-    if (nested != &canvas) nested->setScaleFactor(factor);
-}
-
-void UiSystem::collectCanvas(Canvas& canvas) {
+  RectTransform::Of(o).LayoutAsScreen(screen / factor, factor, screen);
   WalkState st;
-  st.raycaster = canvas.GetComponent<GraphicRaycaster>();
-  collect(canvas.gameObject(), st, elements_, true);
+  st.raycaster = o.GetComponent<GraphicRaycaster>();
+  st.rasterScale = factor;
+  Walk(elements_).Visit(o, nullptr, Matrix4(1), st, 0);
 }
 
 void UiSystem::Refresh() {
   elements_.clear();
   entryIndex_.clear();
-  const auto roots = rootCanvases();
-  for (Canvas* c : roots) layoutCanvas(*c);
-  for (Canvas* c : roots) collectCanvas(*c);
+  for (Canvas* c : rootCanvases()) walkCanvas(*c);
   for (size_t i = 0; i < elements_.size(); ++i) entryIndex_[elements_[i].graphic] = i;
 }
 
@@ -214,19 +223,17 @@ void UiSystem::BuildDrawList() {
   drawList_.clear();
   for (const UiElementEntry& e : elements_) {
     if (e.alpha <= 0) continue;
-    RectTransform& rt = RectTransform::Of(e.graphic->gameObject());
     GraphicDrawContext ctx;
     ctx.pixelRect = e.screenRect;
-    ctx.localRect = rt.rect();
-    ctx.pixelsPerUnit = rt.pixelsPerUnit();
-    const Canvas* canvas = e.graphic->GetComponentInParent<Canvas>();
-    ctx.rasterScale = canvas ? canvas->scaleFactor() : 1.0f;
+    ctx.localRect = e.localRect;
+    ctx.pixelsPerUnit = e.pixelsPerUnit;
+    ctx.rasterScale = e.rasterScale;
     ctx.clip = e.clip;
     const size_t first = drawList_.quads.size();
     e.graphic->Populate(ctx, drawList_);
     if (e.alpha < 1)
       for (size_t i = first; i < drawList_.quads.size(); ++i) drawList_.quads[i].color.a *= e.alpha;
-    addShadows(e.graphic->gameObject(), ctx.pixelsPerUnit, first, drawList_);
+    if (e.hasShadow) addShadows(e.graphic->gameObject(), ctx.pixelsPerUnit, first, drawList_);
   }
 }
 

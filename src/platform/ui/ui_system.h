@@ -25,10 +25,14 @@ class GraphicRaycaster;
 struct UiElementEntry {
   Graphic* graphic = nullptr;
   Rect screenRect;
+  Rect localRect;                 // in the element's own units, pivot at the origin
+  Vector2 pixelsPerUnit{1, 1};
+  float rasterScale = 1;          // pixels per unit of its canvas at rest
   Rect clip{0, 0, 0, 0};  // zero size: not clipped
   float alpha = 1;        // the canvas groups' alpha
   bool takesPointer = false;  // a ray cast target under an enabled ray caster, not blocked by a group
   bool interactable = true;   // no canvas group above it switched interaction off
+  bool hasShadow = false;
 };
 
 class UiSystem : public EngineSystem {
@@ -79,8 +83,7 @@ class UiSystem : public EngineSystem {
     bool dragging = false;
     bool eligibleForClick = true;
   };
-  void layoutCanvas(Canvas& canvas);
-  void collectCanvas(Canvas& canvas);
+  void walkCanvas(Canvas& canvas);
   void updateHover(int id, const Vector2& p, GameObject* top);
   PointerEventData eventFor(int id, const Vector2& p, const PointerState* s) const;
 
