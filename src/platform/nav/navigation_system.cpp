@@ -86,6 +86,14 @@ void stand(dtCrowdAgent& ag) {
   dtVset(ag.dvel, 0, 0, 0);
 }
 
+// Whether an agent this far along its path from the mesh point of its destination may stop. A
+// destination off the mesh (a target standing by a wall, or just past the ground's edge) counts
+// from where it really is, so the agent stops within its stopping distance of it if the mesh
+// lets it get that close, and otherwise as close as the mesh allows.
+bool closeEnough(const NavMeshAgent& a, float remaining, float offset) {
+  return remaining + offset <= std::max(a.stoppingDistance, kArrivalTolerance) || remaining <= kArrivalTolerance;
+}
+
 // Turns the object about the vertical toward its horizontal velocity, at most angularSpeed.
 void turnToward(Transform& t, const Vector3& velocity, float angularSpeedDegrees, float dt) {
   const Vector2 v(velocity.x, velocity.z);
@@ -426,7 +434,8 @@ void NavigationSystem::issueRequest(NavMeshAgent& a) {
   }
   const Vector3 pos = vec(ag->npos);
   const float straight = glm::distance(pos, target);
-  if (straight <= std::max(a.stoppingDistance, kArrivalTolerance)) {
+  a.destinationOffset_ = glm::distance(a.destination_, target);
+  if (closeEnough(a, straight, a.destinationOffset_)) {
     a.requestedTarget_ = target;
     arrive(a, straight);
     return;
@@ -526,7 +535,7 @@ void NavigationSystem::afterStep(NavMeshAgent& a) {
   bool final = false;
   const float remaining = pathRemaining(*ag, &final);
   a.remaining_ = remaining;
-  if (final && remaining <= std::max(a.stoppingDistance, kArrivalTolerance)) arrive(a, remaining);
+  if (final && closeEnough(a, remaining, a.destinationOffset_)) arrive(a, remaining);
 }
 
 void NavigationSystem::writeBack(NavMeshAgent& a, float dt) {
