@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "frame/item_type.h"
 #include "platform/core/game_object.h"
@@ -22,8 +23,14 @@ class EventOf {
   void Subscribe(const bf::Object* owner, Handler handler) {
     handlers_.push_back({std::move(handler), owner ? owner->lifeToken() : nullptr});
   }
-  template <class C>
-  void Subscribe(C* owner, void (C::*method)(Args...)) {
+  // A member function of the owner. Its parameters only need to accept the event's arguments,
+  // so a handler may take `const bf::Vector3&` for a Vector3Event.
+  template <class C, class... Params>
+  void Subscribe(C* owner, void (C::*method)(Params...)) {
+    static_assert(std::is_base_of_v<bf::Object, C>,
+                  "the owner of a bound handler must be a scene object or component");
+    static_assert(std::is_invocable_v<void (C::*)(Params...), C*, Args...>,
+                  "the handler's parameters do not accept the event's arguments");
     Subscribe(static_cast<const bf::Object*>(owner), [owner, method](Args... a) { (owner->*method)(a...); });
   }
 

@@ -1,0 +1,81 @@
+#include "platform/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "platform/audio/synth_clips.h"
+
+namespace bf {
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool streamed)
+    : name_(std::move(name)), sampleRate_(std::max(1, sampleRate)), samples_(std::move(samples)), streamed_(streamed) {}
+
+float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+
+float AudioClip::peak() const {
+  float p = 0;
+  for (float s : samples_) p = std::max(p, std::fabs(s));
+  return p;
+}
+
+namespace {
+struct Library {
+  std::mutex lock;
+  std::map<std::string, AudioClipPtr> clips;
+};
+
+// The game's clips are made once, the first time anything asks for a clip.
+Library& library() {
+  static Library* lib = [] {
+    auto* l = new Library;
+    for (AudioClipPtr& clip : SynthesiseGameClips()) l->clips[clip->name()] = std::move(clip);
+    return l;
+  }();
+  return *lib;
+}
+}  // namespace
+
+AudioClipPtr AudioClips::Find(const std::string& name) {
+  Library& lib = library();
+  std::lock_guard guard(lib.lock);
+  auto it = lib.clips.find(name);
+  return it == lib.clips.end() ? nullptr : it->second;
+}
+
+void AudioClips::Add(AudioClipPtr clip) {
+  if (!clip) return;
+  Library& lib = library();
+  std::lock_guard guard(lib.lock);
+  lib.clips[clip->name()] = std::move(clip);
+}
+
+std::vector<std::string> AudioClips::Names() {
+  Library& lib = library();
+  std::lock_guard guard(lib.lock);
+  std::vector<std::string> names;
+  for (auto& [name, clip] : lib.clips) names.push_back(name);
+  return names;
+}
+
+void JsonCodec<AudioClipPtr>::Read(AudioClipPtr& out, const json& j, LoadContext& ctx, const std::string& path) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error(path, "expected the name of a sound clip, got " + JsonTypeName(j));
+    return;
+  }
+  const std::string name = j.get<std::string>();
+  if (AudioClipPtr clip = AudioClips::Find(name)) {
+    out = std::move(clip);
+    return;
+  }
+  std::string known;
+  for (const std::string& n : AudioClips::Names()) known += (known.empty() ? "" : ", ") + n;
+  ctx.Error(path, "no sound clip named \"" + name + "\" (known clips: " + known + ")");
+}
+
+}  // namespace bf
