@@ -135,7 +135,7 @@ void RenderSystem::DrawInto(bool present) {
   drawnFrame_ = stats.frame;
 }
 
-bool RenderSystem::ReadFrame(Image& out) {
+bool RenderSystem::ReadFrame(RgbaImage& out) {
   if (!MakeCurrent()) return false;
   Engine& engine = Engine::current();
   // Inside a frame that was drawn already the picture is current; anywhere else the scene may
@@ -149,7 +149,7 @@ bool RenderSystem::ReadFrame(Image& out) {
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
-  Image image;
+  RgbaImage image;
   if (!ReadFrame(image)) {
     if (error) *error = "no picture to save (" + (unavailableReason_.empty() ? "nothing drawn" : unavailableReason_) + ")";
     return false;
@@ -195,7 +195,7 @@ std::shared_ptr<UiTexture> RenderSystem::RenderPortrait(const GameObject& model,
   RenderStats stats;
   renderer_->DrawScene(target, list, view, light, stats);
   target.Resolve();
-  Image image;
+  RgbaImage image;
   if (!target.Read(image)) return nullptr;
   Unpremultiply(image.rgba);
   auto texture = std::make_shared<UiTexture>();

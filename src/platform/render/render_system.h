@@ -50,7 +50,7 @@ class RenderSystem : public EngineSystem {
   // The figures of the last drawn frame.
   const RenderStats& stats() const { return stats_; }
   // The current frame, top row first (drawn now unless this frame was drawn already).
-  bool ReadFrame(Image& out);
+  bool ReadFrame(RgbaImage& out);
   // Writes the current frame as a PNG. False, with the reason, when it cannot.
   bool SaveScreenshot(const std::string& path, std::string* error);
 

@@ -131,7 +131,7 @@ TEST(AppWindow, OpensAPortraitWindowDrawsIntoItAndFollowsItsSize) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.RunFrame());
     if (!RenderSystem::Get().available()) GTEST_SKIP() << RenderSystem::Get().unavailableReason();
     EXPECT_EQ(RenderSystem::Get().stats().frame, 2) << "a window draws every frame";
-    Image frame;
+    RgbaImage frame;
     ASSERT_TRUE(RenderSystem::Get().ReadFrame(frame));
     EXPECT_EQ(frame.width, Screen::width());
     const uint8_t* centre = frame.atScreen(frame.width / 2, frame.height / 2);

@@ -24,7 +24,7 @@ TEST_F(RenderSystemTest, RedCubeInFrontOfTheCameraShowsRedInTheCentreOfTheScreen
 
   const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "red_cube.png";
   ASSERT_TRUE(Screenshot(file.string()));
-  Image shot;
+  RgbaImage shot;
   std::string error;
   ASSERT_TRUE(LoadPng(file.string(), shot, &error)) << error;
   EXPECT_EQ(shot.width, 320);
@@ -75,7 +75,7 @@ TEST_F(RenderSystemTest, ShadowDarkensTheGroundBehindACubeUnderTheLight) {
   };
   for (const Case c : {Case{true, true}, Case{false, false}}) {
     sun->shadows = c.shadows;
-    const Image frame = Frame();
+    const RgbaImage frame = Frame();
     const Color behind = MeanAround(frame, static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
     const Color lit = MeanAround(frame, static_cast<int>(open.x), static_cast<int>(open.y));
     SCOPED_TRACE(c.shadows ? "with shadows" : "without shadows");
@@ -88,7 +88,7 @@ TEST_F(RenderSystemTest, ShadowDarkensTheGroundBehindACubeUnderTheLight) {
 
 TEST_F(RenderSystemTest, TexturesComeFromTheAssetsFolderAndAMissingOneIsDrawnPlainWithOneLogLine) {
   bftest::TempAssets files;
-  Image pixel;
+  RgbaImage pixel;
   pixel.width = pixel.height = 1;
   pixel.rgba = {200, 100, 50, 255};
   std::filesystem::create_directories(files.dir() / "textures");
@@ -101,7 +101,7 @@ TEST_F(RenderSystemTest, TexturesComeFromTheAssetsFolderAndAMissingOneIsDrawnPla
   right->material.texture = "Gone";
   left->material.unlit = right->material.unlit = true;
   Debug::ClearRecent();
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   Frame();
   const Vector3 l = Camera::main()->WorldToScreenPoint({-1, 0, 4.5f}), r = Camera::main()->WorldToScreenPoint({1, 0, 4.5f});
   const Color textured = MeanAround(frame, static_cast<int>(l.x), static_cast<int>(l.y), 2);
@@ -180,7 +180,7 @@ TEST_F(RenderSystemTest, AFrameWithoutACameraIsClearedAndStillShowsTheInterface)
   quad.color = {0, 1, 0, 1};
   ui.quads.push_back(quad);
   renderer().SetUiSource([&ui] { return &ui; });
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   EXPECT_GT(MeanAround(frame, 160, 120).g, 250);
   EXPECT_LT(MeanAround(frame, 20, 20).g, 40);
 }
@@ -209,7 +209,7 @@ TEST_F(RenderSystemTest, PortraitHasTheUnitsColourOnATransparentBackground) {
   }
   EXPECT_GT(bodyBlue, 96 * 96 / 20) << "the blue body hardly shows";
   EXPECT_GT(transparent, 96 * 96 / 5) << "the background is not transparent";
-  Image corners;
+  RgbaImage corners;
   corners.width = corners.height = 96;
   corners.rgba = portrait->rgba;
   Keep(corners);
@@ -237,7 +237,7 @@ TEST_F(RenderSystemTest, PortraitOfATemplateRunsNoneOfItsHooks) {
   ASSERT_NE(portrait, nullptr);
   EXPECT_EQ(HookCounter::awakes, 0);
   EXPECT_EQ(engine().activeScene().objectCount(), objectsBefore);
-  Image image;
+  RgbaImage image;
   image.width = image.height = 48;
   image.rgba = portrait->rgba;
   Keep(image);
