@@ -279,13 +279,13 @@ void NavigationSystem::recreateCrowd(int capacity, float maxRadius) {
   }
 }
 
-bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at) {
+bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at, bool reportFailure) {
   if (!dt_->crowd || a.crowdIndex_ >= 0) return a.crowdIndex_ >= 0;
   const float extents[3] = {a.radius + 2.0f, std::max(a.height, 1.0f), a.radius + 2.0f};
   dtPolyRef ref = 0;
   Vector3 onMesh;
   if (!dt_->snap(at, extents, &ref, &onMesh)) {
-    if (!a.placementFailureLogged_) {
+    if (reportFailure && !a.placementFailureLogged_) {
       Debug::Log("NavMeshAgent on '" + a.gameObject().name + "': no navigation mesh near " + describe(at));
       a.placementFailureLogged_ = true;
     }
@@ -336,7 +336,8 @@ void NavigationSystem::Register(NavMeshAgent& a) {
   a.slot_ = agents_.size();
   agents_.push_back(&a);
   a.placementFailureLogged_ = false;
-  place(a, a.transform().position());
+  // Not reported yet: a fresh copy of a template is often moved into place right after.
+  place(a, a.transform().position(), false);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& a) {
@@ -556,7 +557,7 @@ void NavigationSystem::Update(float dt) {
   if (!dt_->crowd) return;
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
-    if (a.crowdIndex_ < 0 && !place(a, a.transform().position())) continue;
+    if (a.crowdIndex_ < 0 && !place(a, a.transform().position(), true)) continue;
     applyParams(a);
     followExternalMove(a);
     sync(a);
