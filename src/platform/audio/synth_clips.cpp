@@ -113,31 +113,31 @@ std::vector<float> healer() {
 // An electric buzz with crackles: a stun.
 std::vector<float> stunner() {
   Track t(0.8f);
-  Tone buzz = tone(Wave::Square, 220.0f, 180.0f, 0.35f, adsr(0.01f, 0.1f, 0.7f, 0.4f, 0.25f));
+  Tone buzz = tone(Wave::Square, 440.0f, 370.0f, 0.35f, adsr(0.01f, 0.1f, 0.7f, 0.4f, 0.25f));
   buzz.vibratoHz = 38.0f;
   buzz.vibratoDepth = 0.35f;
   t.Add(buzz);
-  for (int i = 0; i < 6; ++i) t.Noise(Strike(0.04f), 0.7f, 0, 3000.0f, 0.05f + 0.11f * static_cast<float>(i), 60u + i);
-  return t.LowPass(5000.0f).Normalize().Fade(0.002f, 0.05f).Take();
+  for (int i = 0; i < 6; ++i) t.Noise(Strike(0.04f), 0.9f, 0, 3000.0f, 0.05f + 0.11f * static_cast<float>(i), 60u + i);
+  return t.Normalize().Fade(0.002f, 0.05f).Take();
 }
 
 // The cannon's boom: a pitch-dropping thump and a burst of powder.
 std::vector<float> cannonShoot() {
   Track t(0.9f);
   t.Add(tone(Wave::Sine, 95.0f, 38.0f, 1.0f, Strike(0.6f, 0.003f)));
-  t.Noise(Strike(0.5f), 0.9f, 2200.0f, 50.0f, 0, 71);
+  t.Noise(Strike(0.5f), 0.9f, 800.0f, 40.0f, 0, 71);
   return t.Drive(1.8f).Normalize().Fade(0.001f, 0.05f).Take();
 }
 
 // The ball landing: a sharp crack and a long rumble with debris.
 std::vector<float> cannonExplosion() {
   Track t(1.3f);
-  t.Noise(Strike(0.08f), 1.0f, 0, 1500.0f, 0, 81);
+  t.Noise(Strike(0.08f), 0.35f, 0, 1500.0f, 0, 81);
   Envelope rumble = adsr(0.01f, 1.2f, 0, 0, 0);
   rumble.curve = 2.0f;
   t.Noise(rumble, 1.0f, 500.0f, 25.0f, 0.01f, 82);
   t.Add(tone(Wave::Sine, 60.0f, 30.0f, 0.8f, Strike(1.0f)), 0.01f);
-  for (int i = 0; i < 5; ++i) t.Noise(Strike(0.05f), 0.25f, 4000.0f, 800.0f, 0.25f + 0.13f * static_cast<float>(i), 90u + i);
+  for (int i = 0; i < 5; ++i) t.Noise(Strike(0.05f), 0.12f, 4000.0f, 800.0f, 0.25f + 0.13f * static_cast<float>(i), 90u + i);
   return t.Drive(2.2f).Normalize().Fade(0.001f, 0.08f).Take();
 }
 

@@ -70,6 +70,27 @@ TEST(SynthClips, NoClipIsACopyOfAnotherOrGoesPastFullScale) {
   }
 }
 
+// The loudness-weighted mean frequency (Hz) of a sound, from how fast it changes against how
+// loud it is: where its energy sits, low for a boom, high for a clash.
+float brightness(const bf::AudioClip& clip) {
+  const auto& s = clip.samples();
+  double change = 0, level = 0;
+  for (size_t i = 1; i < s.size(); ++i) {
+    change += static_cast<double>(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+    level += static_cast<double>(s[i]) * s[i];
+  }
+  return static_cast<float>(std::sqrt(change / level) * clip.sampleRate() / 6.283185307);
+}
+
+// Booms and groans sit low, steel and clicks high: each family is told apart by ear.
+TEST(SynthClips, HeavySoundsAreDarkerThanSharpOnes) {
+  for (const char* dark : {"Cannon Shoot", "Cannon Explosion", "Orc Death", "Orc Attack"})
+    for (const char* bright : {"Sword Attack", "Click", "Coins", "Stunner"}) {
+      SCOPED_TRACE(std::string(dark) + " < " + bright);
+      EXPECT_LT(brightness(*bf::AudioClips::Find(dark)), brightness(*bf::AudioClips::Find(bright)));
+    }
+}
+
 TEST(SynthClips, TheSameClipsOnEveryRun) {
   auto a = bf::SynthesiseGameClips();
   auto b = bf::SynthesiseGameClips();
