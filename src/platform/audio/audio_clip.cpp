@@ -21,16 +21,17 @@ float AudioClip::peak() const {
 }
 
 namespace {
+// Clips by name. The game's own are listed from the start and synthesised the first time each
+// is asked for, so a scene pays only for the sounds it names.
 struct Library {
   std::mutex lock;
-  std::map<std::string, AudioClipPtr> clips;
+  std::map<std::string, AudioClipPtr> clips;  // null: a game clip not made yet
 };
 
-// The game's clips are made once, the first time anything asks for a clip.
 Library& library() {
   static Library* lib = [] {
     auto* l = new Library;
-    for (AudioClipPtr& clip : SynthesiseGameClips()) l->clips[clip->name()] = std::move(clip);
+    for (const std::string& name : GameClipNames()) l->clips[name] = nullptr;
     return l;
   }();
   return *lib;
@@ -41,7 +42,9 @@ AudioClipPtr AudioClips::Find(const std::string& name) {
   Library& lib = library();
   std::lock_guard guard(lib.lock);
   auto it = lib.clips.find(name);
-  return it == lib.clips.end() ? nullptr : it->second;
+  if (it == lib.clips.end()) return nullptr;
+  if (!it->second) it->second = SynthesiseGameClip(name);
+  return it->second;
 }
 
 void AudioClips::Add(AudioClipPtr clip) {

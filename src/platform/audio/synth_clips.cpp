@@ -252,6 +252,18 @@ const std::vector<Recipe>& recipes() {
 
 }  // namespace
 
+std::vector<std::string> GameClipNames() {
+  std::vector<std::string> names;
+  for (const Recipe& r : recipes()) names.push_back(r.name);
+  return names;
+}
+
+AudioClipPtr SynthesiseGameClip(const std::string& name) {
+  for (const Recipe& r : recipes())
+    if (name == r.name) return std::make_shared<AudioClip>(r.name, synth::kSampleRate, r.make(), r.streamed);
+  return nullptr;
+}
+
 std::vector<AudioClipPtr> SynthesiseGameClips() {
   std::vector<AudioClipPtr> clips;
   for (const Recipe& r : recipes())
