@@ -21,7 +21,8 @@ BENCHMARK(SynthesiseEveryClip)->Unit(benchmark::kMillisecond);
 // What loading a battle scene pays: its unit, spell, cannon and interface sounds and its music.
 static void SynthesiseABattlesClips(benchmark::State& state) {
   for (auto _ : state) {
-    for (const bf::GameSound& s : bf::GameSoundWiring()) benchmark::DoNotOptimize(bf::SynthesiseGameClip(s.clip));
+    for (const bf::GameSound& s : bf::GameSoundWiring())
+      benchmark::DoNotOptimize(bf::SynthesiseGameClip(s.clip));
     benchmark::DoNotOptimize(bf::SynthesiseGameClip(bf::kBattleMusic));
   }
 }

@@ -50,7 +50,8 @@ std::string battleScene(const SceneOptions& o = {}) {
              R"(,"cannonSoundsList":)" + soundList("cannon") + R"(,"enemySoundsList":)" +
              soundList("enemy", o.enemyListSkip) + R"(,"uiSoundsList":)" + soundList("ui") + "}";
   std::string objects = R"({"name":"Hub","components":[{"type":"EventManager"}]},)"
-                        R"({"name":"Sound","components":[)" + manager + R"(],"children":[)" + children + "]}";
+                        R"({"name":"Sound","components":[)" +
+                        manager + R"(],"children":[)" + children + "]}";
   if (o.twoSoundManagers) objects += R"(,{"name":"Sound2","components":[{"type":"SoundManager"}]})";
   return R"({"objects":[)" + objects + "]}";
 }
@@ -86,7 +87,8 @@ class SoundManagerTest : public ::testing::Test {
   }
   int soundingSources() {
     auto all = sources();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [](bf::AudioSource* s) { return s->isPlaying(); }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [](bf::AudioSource* s) { return s->isPlaying(); }));
   }
 
   bf::Engine engine;
@@ -183,7 +185,8 @@ TEST_F(SoundManagerTest, AnUnknownNamePlaysNothingAndIsLoggedOnce) {
   EXPECT_FALSE(sound().playerSource->isPlaying());
   EXPECT_FALSE(sound().uiSource->isPlaying());
   auto lines = bf::Debug::RecentLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SoundManager: no sound \"Trumpet\" in the player sounds"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SoundManager: no sound \"Trumpet\" in the player sounds"),
+            1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "SoundManager: no sound \"Attack\" in the UI sounds"), 1);
 }
 
@@ -300,7 +303,8 @@ TEST_F(SoundManagerTest, ASoundNameTwiceInOneTableIsAnErrorOfTheSceneFile) {
     bf::SceneManager::LoadSceneNow("Battle");
     FAIL() << "the scene loaded";
   } catch (const bf::AssetError& e) {
-    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0/uiSoundsList/1/name"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0/uiSoundsList/1/name"), std::string::npos)
+        << e.what();
   }
 }
 

@@ -10,9 +10,14 @@
 namespace bf {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool streamed)
-    : name_(std::move(name)), sampleRate_(std::max(1, sampleRate)), samples_(std::move(samples)), streamed_(streamed) {}
+    : name_(std::move(name)),
+      sampleRate_(std::max(1, sampleRate)),
+      samples_(std::move(samples)),
+      streamed_(streamed) {}
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const {
+  return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
+}
 
 float AudioClip::peak() const {
   float p = 0;
@@ -62,7 +67,8 @@ std::vector<std::string> AudioClips::Names() {
   return names;
 }
 
-void JsonCodec<AudioClipPtr>::Read(AudioClipPtr& out, const json& j, LoadContext& ctx, const std::string& path) {
+void JsonCodec<AudioClipPtr>::Read(AudioClipPtr& out, const json& j, LoadContext& ctx,
+                                   const std::string& path) {
   if (j.is_null()) {
     out.reset();
     return;

@@ -24,7 +24,9 @@ constexpr int kMostChannels = 256;
 // The mixer is one per process; a second engine at the same time plays silently.
 bool deviceInUse = false;
 
-int mixerVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float gain) {
+  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 int16_t toPcm16(float s) { return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); }
 
@@ -104,8 +106,10 @@ class MixerBackend final : public AudioBackend {
   void SetGain(uint64_t voice, float gain) override {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (it->second.music) Mix_VolumeMusic(mixerVolume(gain));
-    else Mix_Volume(it->second.channel, mixerVolume(gain));
+    if (it->second.music)
+      Mix_VolumeMusic(mixerVolume(gain));
+    else
+      Mix_Volume(it->second.channel, mixerVolume(gain));
   }
 
   void Pause(uint64_t voice) override {
@@ -138,8 +142,10 @@ class MixerBackend final : public AudioBackend {
   void SetDevicePaused(bool paused) override {
     devicePaused_ = paused;
     for (auto& [voice, playing] : voices_) {
-      if (paused) pauseOutput(playing);
-      else if (!playing.paused) resumeOutput(playing);
+      if (paused)
+        pauseOutput(playing);
+      else if (!playing.paused)
+        resumeOutput(playing);
     }
   }
 
@@ -168,12 +174,16 @@ class MixerBackend final : public AudioBackend {
   };
 
   static void pauseOutput(const Playing& p) {
-    if (p.music) Mix_PauseMusic();
-    else Mix_Pause(p.channel);
+    if (p.music)
+      Mix_PauseMusic();
+    else
+      Mix_Pause(p.channel);
   }
   static void resumeOutput(const Playing& p) {
-    if (p.music) Mix_ResumeMusic();
-    else Mix_Resume(p.channel);
+    if (p.music)
+      Mix_ResumeMusic();
+    else
+      Mix_Resume(p.channel);
   }
 
   Mix_Chunk* chunkFor(const AudioClipPtr& clip) {
@@ -191,7 +201,8 @@ class MixerBackend final : public AudioBackend {
       cvt.len = static_cast<int>(inBytes);
       if (SDL_ConvertAudio(&cvt) == 0) {
         converted.bytes.resize(static_cast<size_t>(cvt.len_cvt));
-        converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
+        converted.chunk =
+            Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
       }
     }
     // A clip that cannot be converted stays unheard; it is not tried again.
