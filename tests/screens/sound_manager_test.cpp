@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "../frame/frame_test_support.h"
 #include "frame/event_manager.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/audio/audio_system.h"
 #include "platform/audio/synth_clips.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -293,6 +295,24 @@ TEST_F(SoundManagerTest, TheFirstSoundManagerOfASceneIsTheOneRegistered) {
   bf::Destroy(&SoundManager::Instance->gameObject());
   frames(1);
   EXPECT_FALSE(SoundManager::Instance) << "callers test Instance and find nothing";
+}
+
+// The same scene heard through SDL_mixer (on SDL's dummy driver): the states are the same.
+TEST_F(SoundManagerTest, PlaysThroughTheSoundDevice) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!bf::AudioSystem::Install(bf::AudioOutput::Device).audible()) GTEST_SKIP() << "no SDL_mixer device";
+  loadWithAudio(true);
+  EXPECT_TRUE(sound().mainSource->isPlaying());
+  sound().PlayCannonSound("Cannon Shoot");
+  sound().PlayUISound("Click");
+  sound().PlayUISound("Click");
+  EXPECT_EQ(sound().uiSource->playingCount(), 2);
+  hub().OnGamePaused.Raise();
+  EXPECT_EQ(soundingSources(), 0);
+  hub().OnGameResumed.Raise();
+  EXPECT_EQ(soundingSources(), 3);
+  frames(static_cast<int>(bf::AudioClips::Find("Cannon Shoot")->length() / kFrame) + 1);
+  EXPECT_EQ(soundingSources(), 1) << "the music plays on";
 }
 
 TEST_F(SoundManagerTest, ASoundNameTwiceInOneTableIsAnErrorOfTheSceneFile) {
