@@ -1,8 +1,8 @@
 // One tick of a unit's state machine with 7 transitions (2 from any state, 5 of the current
 // state's class): the per-frame cost of every unit on the field. Target: under 50 ns per tick.
-#include <benchmark/benchmark.h>
-
 #include "battle/state_machine.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

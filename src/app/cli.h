@@ -1,6 +1,7 @@
 #pragma once
 
 namespace bf {
-// Parses the command line and runs the chosen command; returns the process exit code.
+// Parses the command line and runs the chosen command (playing the game when none is given);
+// returns the process exit code.
 int RunCommandLine(int argc, char** argv);
 }  // namespace bf

@@ -18,19 +18,19 @@ class EventManager : public bf::Component {
   Event OnGameResumed;
   Event OnNextLevel;
   Event OnHeroChanged;
-  IntEvent OnTabOpen;               // index of the shop tab opened
-  ItemTypeEvent OnShopItemUnlocked; // type of the item unlocked
+  IntEvent OnTabOpen;                // index of the shop tab opened
+  ItemTypeEvent OnShopItemUnlocked;  // type of the item unlocked
   Event ClearGrid;
-  IntEvent OnDeductCoins;           // battle coins to take
-  IntEvent OnAddCoins;              // battle coins to give
+  IntEvent OnDeductCoins;  // battle coins to take
+  IntEvent OnAddCoins;     // battle coins to give
   Event OnCoinsChanged;
   Event OnTotalCoinsChanged;
-  IntEvent CharacterIndex;          // troop type chosen
-  IntEvent HeroIndex;               // hero chosen
-  ObjectEvent RemovePlayer;         // the dying player unit
-  Vector3Event SpawnPlayer;         // position of the tapped grid cell
-  Vector3Event SpawnHero;           // position of the tapped hero cell
-  ObjectEvent RemoveEnemy;          // the dying enemy unit
+  IntEvent CharacterIndex;   // troop type chosen
+  IntEvent HeroIndex;        // hero chosen
+  ObjectEvent RemovePlayer;  // the dying player unit
+  Vector3Event SpawnPlayer;  // position of the tapped grid cell
+  Vector3Event SpawnHero;    // position of the tapped hero cell
+  ObjectEvent RemoveEnemy;   // the dying enemy unit
 
   void Awake() override;
 };

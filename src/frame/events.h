@@ -27,7 +27,8 @@ class EventOf {
   // so a handler may take `const bf::Vector3&` for a Vector3Event.
   template <class C, class... Params>
   void Subscribe(C* owner, void (C::*method)(Params...)) {
-    static_assert(std::is_base_of_v<bf::Object, C>, "the owner of a bound handler must be a scene object or component");
+    static_assert(std::is_base_of_v<bf::Object, C>,
+                  "the owner of a bound handler must be a scene object or component");
     static_assert(std::is_invocable_v<void (C::*)(Params...), C*, Args...>,
                   "the handler's parameters do not accept the event's arguments");
     Subscribe(static_cast<const bf::Object*>(owner), [owner, method](Args... a) { (owner->*method)(a...); });

@@ -22,7 +22,8 @@ void ObjectPoolsManager::CreatePoolForObject(const std::string& poolname, const 
   // Scene data with these faults does not load; pools made at run time are only logged, so a
   // bad call costs its pool and never the game.
   if (_activePools.count(poolname)) {
-    bf::Debug::Log("ObjectPoolsManager: a pool named \"" + poolname + "\" already exists; the first one is kept");
+    bf::Debug::Log("ObjectPoolsManager: a pool named \"" + poolname +
+                   "\" already exists; the first one is kept");
     return;
   }
   if (initialPoolAmount < 0) {
@@ -39,7 +40,8 @@ bf::GameObject* ObjectPoolsManager::NextFree(const std::string& poolName) {
   return found == _activePools.end() ? nullptr : found->second->NextFree();
 }
 
-void ObjectPoolsManager::ReleaseObject(const std::string& poolName, bf::GameObject* objectToReleaseBackToPool) {
+void ObjectPoolsManager::ReleaseObject(const std::string& poolName,
+                                       bf::GameObject* objectToReleaseBackToPool) {
   const auto found = _activePools.find(poolName);
   if (found != _activePools.end()) found->second->FreeObject(objectToReleaseBackToPool);
 }
@@ -57,7 +59,8 @@ BF_COMPONENT(ObjectPoolsManager) {
       const PoolIdentifier& pool = m.initialAvailablePools[i];
       const std::string at = path + "/initialAvailablePools/" + std::to_string(i);
       if (!names.insert(pool.poolName).second)
-        ctx.Error(at + "/poolName", "a pool named \"" + pool.poolName + "\" is declared twice (pool names must be unique)");
+        ctx.Error(at + "/poolName",
+                  "a pool named \"" + pool.poolName + "\" is declared twice (pool names must be unique)");
       if (pool.startingPoolNumber < 0)
         ctx.Error(at + "/startingPoolNumber",
                   "a pool cannot start with " + std::to_string(pool.startingPoolNumber) + " copies");

@@ -25,7 +25,8 @@ class ObjectPoolsManager : public bf::Component {
   // A pool made at run time, of 3 copies or of `initialPoolAmount` copies. A name already in use
   // keeps its pool (logged); a negative amount makes an empty pool that grows on first use.
   void CreatePoolForObject(const std::string& poolname, const bf::PrefabRef& objectToPool);
-  void CreatePoolForObject(const std::string& poolname, const bf::PrefabRef& objectToPool, int initialPoolAmount);
+  void CreatePoolForObject(const std::string& poolname, const bf::PrefabRef& objectToPool,
+                           int initialPoolAmount);
 
   // A free copy from the named pool, activated; nothing (and nothing made) for an unknown name.
   bf::GameObject* NextFree(const std::string& poolName);

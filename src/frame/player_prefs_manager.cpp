@@ -21,8 +21,8 @@ void PlayerPrefsManager::Awake() {
 void PlayerPrefsManager::WriteFirstStartDefaults() {
   if (bf::PlayerPrefs::HasKey(SavedKeys::FirstTime)) return;
   static constexpr std::pair<const char*, int> kDefaults[] = {
-      {level, 0},         {coins, 0},         {pvpStars, 0},        {totalLevelsPlayed, 0},   {sfxStatus, 1},
-      {musicStatus, 1},   {hapticsStatus, 1}, {startUnitsLevel, 0}, {produceSpeedLevel, 0},
+      {level, 0},       {coins, 0},         {pvpStars, 0},        {totalLevelsPlayed, 0}, {sfxStatus, 1},
+      {musicStatus, 1}, {hapticsStatus, 1}, {startUnitsLevel, 0}, {produceSpeedLevel, 0},
   };
   for (const auto& [key, value] : kDefaults) Write(key, value);
   Write(SavedKeys::FirstTime, 0);

@@ -4,7 +4,9 @@ namespace SavedKeys {
 
 std::string LevelReached(int n) { return std::string(level) + std::to_string(n); }
 
-std::string ItemUnlocked(ItemType type, int id) { return std::string(ItemTypeName(type)) + std::to_string(id); }
+std::string ItemUnlocked(ItemType type, int id) {
+  return std::string(ItemTypeName(type)) + std::to_string(id);
+}
 
 std::string ItemAdsWatched(ItemType type, int id) { return ItemUnlocked(type, id) + "ads"; }
 

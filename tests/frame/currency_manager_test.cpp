@@ -21,9 +21,11 @@ struct WalletScene {
     frame_test::Build("EventManager", [](bf::GameObject& o) { o.AddComponent<EventManager>(); });
     label = bf::CreateGameObject("CurrentCoins")->AddComponent<bf::Text>();
     label->text = "-";
-    frame_test::Build("GameUI", [this](bf::GameObject& o) { o.AddComponent<GameUIManager>()->currentCoinsText = label; });
-    wallet = frame_test::Build("Wallet", [](bf::GameObject& o) { o.AddComponent<CurrencyManager>(); })
-                 ->GetComponent<CurrencyManager>();
+    frame_test::Build(
+        "GameUI", [this](bf::GameObject& o) { o.AddComponent<GameUIManager>()->currentCoinsText = label; });
+    wallet = frame_test::Build("Wallet", [](bf::GameObject& o) {
+               o.AddComponent<CurrencyManager>();
+             })->GetComponent<CurrencyManager>();
     engine.RunPendingStarts();
     EventManager::Instance->OnTotalCoinsChanged.Subscribe([this] { ++totalChanges; });
     enemy = bf::CreateGameObject("Orc");
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BattleCase{"WonThenNextLevel", 0, 3, true, false, true, 30, 0, 1},
                       BattleCase{"WonAndLostWithinTheVictoryDelay", 5, 2, true, true, false, 25, 0, 1},
                       BattleCase{"WonWithoutKills", 40, 0, true, false, false, 40, 0, 1},
-                      BattleCase{"WalletAtTheTopStaysThere", INT_MAX - 5, 1, true, false, false, INT_MAX, 10, 1}),
+                      BattleCase{"WalletAtTheTopStaysThere", INT_MAX - 5, 1, true, false, false, INT_MAX, 10,
+                                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurrencyManagerTest, DoubledRewardPaysTheKeptEarningsOnceMore) {
@@ -130,11 +133,11 @@ TEST_F(CurrencyManagerTest, WalletReadsTheStoreEveryTime) {
 TEST_F(CurrencyManagerTest, SecondWalletInTheSceneDestroysItsObjectAndEarningsCountOnce) {
   bf::Engine engine;
   frame_test::Build("EventManager", [](bf::GameObject& o) { o.AddComponent<EventManager>(); });
-  auto* first = frame_test::Build("Wallet", [](bf::GameObject& o) { o.AddComponent<CurrencyManager>(); })
-                    ->GetComponent<CurrencyManager>();
-  bf::Handle<bf::GameObject> newcomer = frame_test::Build("Wallet (2)", [](bf::GameObject& o) {
-    o.AddComponent<CurrencyManager>();
-  });
+  auto* first = frame_test::Build("Wallet", [](bf::GameObject& o) {
+                  o.AddComponent<CurrencyManager>();
+                })->GetComponent<CurrencyManager>();
+  bf::Handle<bf::GameObject> newcomer =
+      frame_test::Build("Wallet (2)", [](bf::GameObject& o) { o.AddComponent<CurrencyManager>(); });
   engine.RunPendingStarts();
   EXPECT_EQ(CurrencyManager::Instance.get(), first);
   engine.Step(frame_test::kFrame);

@@ -72,7 +72,8 @@ TEST_F(EventManagerTest, NestedRaisesFinishBeforeTheOuterRaiseReturns) {
 
   EventManager::Instance->SpawnPlayer.Raise({4, 0, 2});
   log.push_back("tap handled");
-  EXPECT_EQ(log, (std::vector<std::string>{"spawn at 4", "deduct 10", "redraw 20", "spawn done", "tap handled"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"spawn at 4", "deduct 10", "redraw 20", "spawn done", "tap handled"}));
 }
 
 TEST_F(EventManagerTest, SecondHubIsIgnoredByRaisersAndSubscribers) {

@@ -25,9 +25,11 @@ class ObjectPoolsTest : public ::testing::Test {
   }
 
   ObjectPoolsManager* MakeManager(std::vector<PoolIdentifier> pools) {
-    return frame_test::Build("Pools", [&](bf::GameObject& o) {
-             o.AddComponent<ObjectPoolsManager>()->initialAvailablePools = std::move(pools);
-           })->GetComponent<ObjectPoolsManager>();
+    return frame_test::Build("Pools",
+                             [&](bf::GameObject& o) {
+                               o.AddComponent<ObjectPoolsManager>()->initialAvailablePools = std::move(pools);
+                             })
+        ->GetComponent<ObjectPoolsManager>();
   }
 
   static bf::GameObject* Holder(ObjectPoolsManager& manager, const std::string& pool) {
@@ -185,10 +187,12 @@ TEST(ObjectPoolsData, SceneFileDeclaresThePoolsAndLoadingReportsBadOnes) {
   bf::LoadContext ctx;
   bf::SceneManager::BuildScene(database, "B", ctx);
   const std::string at = "scenes/B.json: /objects/0/components/0/initialAvailablePools/";
-  EXPECT_EQ(ctx.errors, (std::vector<std::string>{
-                            at + "1/poolName: a pool named \"PlayerArrows\" is declared twice (pool names must be unique)",
-                            at + "1/startingPoolNumber: a pool cannot start with -1 copies",
-                            at + "2/objectToPool: a pool needs a template to copy"}));
+  EXPECT_EQ(
+      ctx.errors,
+      (std::vector<std::string>{
+          at + "1/poolName: a pool named \"PlayerArrows\" is declared twice (pool names must be unique)",
+          at + "1/startingPoolNumber: a pool cannot start with -1 copies",
+          at + "2/objectToPool: a pool needs a template to copy"}));
   EXPECT_THROW(bf::SceneManager::LoadSceneNow("B"), bf::AssetError);
   EXPECT_TRUE(ObjectPoolsManager::Instance);  // the scene that failed to load changed nothing
 }

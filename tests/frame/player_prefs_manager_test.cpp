@@ -14,21 +14,26 @@ namespace {
 
 class PlayerPrefsManagerTest : public ::testing::Test {
  protected:
-  PlayerPrefsManager* Make() {
-    return bf::CreateGameObject("Prefs")->AddComponent<PlayerPrefsManager>();
-  }
+  PlayerPrefsManager* Make() { return bf::CreateGameObject("Prefs")->AddComponent<PlayerPrefsManager>(); }
   frame_test::FreshStore store;
   bf::Engine engine;
 };
 
 TEST_F(PlayerPrefsManagerTest, FirstStartWritesEveryDefaultInOrderWithFirstTimeLast) {
   Make();
-  const std::vector<std::pair<std::string, int>> expected = {
-      {"level", 0},         {"coins", 0},         {"pvpStars", 0},        {"totalLevelsPlayed", 0},
-      {"audioStatus", 1},   {"musicStatus", 1},   {"hapticsStatus", 1},   {"startUnitsLevel", 0},
-      {"produceSpeedLevel", 0}, {"FirstTime", 0}};
+  const std::vector<std::pair<std::string, int>> expected = {{"level", 0},
+                                                             {"coins", 0},
+                                                             {"pvpStars", 0},
+                                                             {"totalLevelsPlayed", 0},
+                                                             {"audioStatus", 1},
+                                                             {"musicStatus", 1},
+                                                             {"hapticsStatus", 1},
+                                                             {"startUnitsLevel", 0},
+                                                             {"produceSpeedLevel", 0},
+                                                             {"FirstTime", 0}};
   std::vector<std::pair<std::string, int>> stored;
-  for (const std::string& key : bf::PlayerPrefs::Current()->Keys()) stored.emplace_back(key, bf::PlayerPrefs::GetInt(key, -1));
+  for (const std::string& key : bf::PlayerPrefs::Current()->Keys())
+    stored.emplace_back(key, bf::PlayerPrefs::GetInt(key, -1));
   EXPECT_EQ(stored, expected);
 }
 
@@ -53,7 +58,8 @@ TEST_F(PlayerPrefsManagerTest, EachAccessorReadsAndWritesItsOwnKey) {
   const Accessor accessors[] = {
       {"totalLevelsPlayed", &PlayerPrefsManager::GetTotalLevels, &PlayerPrefsManager::SetTotalLevels},
       {"startUnitsLevel", &PlayerPrefsManager::GetStartUnitsLevel, &PlayerPrefsManager::SetStartUnitsLevel},
-      {"produceSpeedLevel", &PlayerPrefsManager::GetProduceSpeedLevel, &PlayerPrefsManager::SetProduceSpeedLevel},
+      {"produceSpeedLevel", &PlayerPrefsManager::GetProduceSpeedLevel,
+       &PlayerPrefsManager::SetProduceSpeedLevel},
       {"coins", &PlayerPrefsManager::GetCoins, &PlayerPrefsManager::SetCoins},
       {"pvpStars", &PlayerPrefsManager::GetPvPStars, &PlayerPrefsManager::SetPvPStars},
       {"currLeagueIndex", &PlayerPrefsManager::GetLeagueIndex, &PlayerPrefsManager::SetLeagueIndex},

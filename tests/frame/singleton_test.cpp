@@ -45,7 +45,8 @@ std::string ManagerObjects(const std::string& suffix) {
   std::string objects;
   for (const Manager& m : Managers()) {
     if (!objects.empty()) objects += ",";
-    objects += std::string(R"({"name":")") + m.type + suffix + R"(","components":[{"type":")" + m.type + R"("}]})";
+    objects +=
+        std::string(R"({"name":")") + m.type + suffix + R"(","components":[{"type":")" + m.type + R"("}]})";
   }
   return objects;
 }
@@ -62,7 +63,8 @@ class SingletonRules : public ::testing::Test {
  protected:
   SingletonRules() {
     assets.Write("scenes/A.json", R"({"objects":[)" + ManagerObjects(" A") + "]}");
-    assets.Write("scenes/B.json", R"({"objects":[)" + ManagerObjects(" A") + "," + ManagerObjects(" B") + "]}");
+    assets.Write("scenes/B.json",
+                 R"({"objects":[)" + ManagerObjects(" A") + "," + ManagerObjects(" B") + "]}");
     assets.Install();
   }
   frame_test::FreshStore store;

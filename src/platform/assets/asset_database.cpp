@@ -24,18 +24,30 @@ std::string lineColumn(const std::string& text, size_t byte) {
 }
 }  // namespace
 
-AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
-  const json p = ReadJson("project.json");
+AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErrors) : root_(std::move(root)) {
+  json p;
+  try {
+    p = ReadJson("project.json");
+  } catch (const AssetError& e) {
+    if (projectErrors) projectErrors->push_back(e.what());
+    throw;
+  }
   LoadContext ctx;
   ctx.file = "project.json";
-  if (!p.is_object()) throw AssetError("project.json: /: expected an object");
+  if (!p.is_object()) {
+    if (projectErrors) projectErrors->push_back("project.json: /: expected an object");
+    throw AssetError("project.json: /: expected an object");
+  }
   project_.raw = p;
   if (p.contains("scenes")) JsonCodec<std::vector<std::string>>::Read(project_.scenes, p["scenes"], ctx, "/scenes");
   if (p.contains("tags")) JsonCodec<std::vector<std::string>>::Read(project_.tags, p["tags"], ctx, "/tags");
   if (p.contains("layers")) JsonCodec<std::vector<std::string>>::Read(project_.layers, p["layers"], ctx, "/layers");
   if (p.contains("gravity")) JsonCodec<float>::Read(project_.gravity, p["gravity"], ctx, "/gravity");
   if (project_.layers.size() > 32) ctx.Error("/layers", "at most 32 layers");
-  if (!ctx.ok()) throw AssetError(ctx.errors.front());
+  if (!ctx.ok()) {
+    if (projectErrors) projectErrors->insert(projectErrors->end(), ctx.errors.begin(), ctx.errors.end());
+    throw AssetError(ctx.errors.front());
+  }
   if (project_.layers.empty()) project_.layers = {"Default"};
   for (const char* builtin : {"Untagged", "MainCamera"})
     if (!IsTag(builtin)) project_.tags.push_back(builtin);
@@ -97,29 +109,54 @@ std::shared_ptr<const Prefab> AssetDatabase::FindPrefab(const std::string& name)
 void AssetDatabase::AddPrefab(std::shared_ptr<const Prefab> prefab) { prefabs_[prefab->name] = std::move(prefab); }
 
 std::shared_ptr<DataAsset> AssetDatabase::LoadAsset(const std::string& name) {
+  std::vector<std::string> errors;
+  auto asset = LoadAssetCollectingErrors(name, errors);
+  if (!errors.empty()) {
+    std::string message = errors.front();
+    if (errors.size() > 1) message += " (and " + std::to_string(errors.size() - 1) + " more)";
+    throw AssetError(message);
+  }
+  return asset;
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::LoadAssetCollectingErrors(const std::string& name,
+                                                                    std::vector<std::string>& errors) {
   if (auto it = assets_.find(name); it != assets_.end()) return it->second;
   const std::string file = "resources/" + name + ".json";
-  if (!IsSafeName(name)) throw AssetError(file + ": not a name inside the assets folder");
-  const json j = ReadJson(file);
+  if (!IsSafeName(name)) {
+    errors.push_back(file + ": not a name inside the assets folder");
+    return nullptr;
+  }
+  json j;
+  try {
+    j = ReadJson(file);
+  } catch (const AssetError& e) {
+    errors.push_back(e.what());
+    return nullptr;
+  }
   LoadContext ctx;
   ctx.file = file;
   ctx.assets = this;
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    throw AssetError(file + ": /type: a data asset needs a \"type\" name");
-  const std::string type = j["type"].get<std::string>();
-  const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Asset, type);
-  if (!info) throw AssetError(file + ": /type: unknown data asset type \"" + type + "\"");
-  std::shared_ptr<DataAsset> asset = info->makeAsset();
-  asset->assetName = name;
-  info->ReadFields(asset.get(), j, ctx, "", {"type"});
-  info->RunChecks(asset.get(), ctx, "");
-  if (!ctx.ok()) {
-    std::string message = ctx.errors.front();
-    if (ctx.errors.size() > 1) message += " (and " + std::to_string(ctx.errors.size() - 1) + " more)";
-    throw AssetError(message);
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    ctx.Error("/type", "a data asset needs a \"type\" name");
+  } else {
+    const std::string type = j["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Asset, type);
+    if (!info) {
+      ctx.Error("/type", "unknown data asset type \"" + type + "\"");
+    } else {
+      std::shared_ptr<DataAsset> asset = info->makeAsset();
+      asset->assetName = name;
+      info->ReadFields(asset.get(), j, ctx, "", {"type"});
+      info->RunChecks(asset.get(), ctx, "");
+      if (ctx.ok()) {
+        assets_[name] = asset;
+        return asset;
+      }
+    }
   }
-  assets_[name] = asset;
-  return asset;
+  errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+  return nullptr;
 }
 
 int AssetDatabase::LayerIndex(const std::string& name) const {

@@ -25,8 +25,9 @@ struct ProjectSettings {
 
 class AssetDatabase : public EngineSystem {
  public:
-  // Reads project.json; throws AssetError when it is missing or malformed.
-  explicit AssetDatabase(std::filesystem::path root);
+  // Reads project.json; throws AssetError when it is missing or malformed. Every error found
+  // also goes to projectErrors when given (for tools that list them all).
+  explicit AssetDatabase(std::filesystem::path root, std::vector<std::string>* projectErrors = nullptr);
   // The database installed in the current engine; throws AssetError when there is none.
   static AssetDatabase& Get();
   static AssetDatabase* Find();
@@ -44,6 +45,9 @@ class AssetDatabase : public EngineSystem {
   void AddPrefab(std::shared_ptr<const Prefab> prefab);
   // A data asset by name ("Level data"): resources/<name>.json. Throws AssetError.
   std::shared_ptr<DataAsset> LoadAsset(const std::string& name);
+  // The same, but every error found goes to `errors` (one line each) and the result is nullptr
+  // when there was any: for tools that list every error at once.
+  std::shared_ptr<DataAsset> LoadAssetCollectingErrors(const std::string& name, std::vector<std::string>& errors);
 
   int LayerIndex(const std::string& name) const;  // -1 when unknown
   std::string LayerName(int index) const;

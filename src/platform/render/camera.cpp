@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/assets/registry.h"
@@ -17,6 +18,15 @@ Camera* Camera::main() {
     if (!first) first = c;
   }
   return first;
+}
+
+std::vector<Camera*> Camera::allInDrawOrder() {
+  std::vector<Camera*> cameras;
+  if (!Engine::exists()) return cameras;
+  for (Camera* c : Engine::current().FindObjectsOfType<Camera>())
+    if (c->enabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
@@ -62,10 +72,13 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
 
 }  // namespace bf
 
+BF_ENUM_NAMES(bf::CameraClearFlags, "SolidColor", "Depth", "Nothing");
+
 BF_COMPONENT_NAMED(bf::Camera, Camera, "Camera") {
   t.field("fieldOfView", &bf::Camera::fieldOfView)
       .field("nearClipPlane", &bf::Camera::nearClipPlane)
       .field("farClipPlane", &bf::Camera::farClipPlane)
       .field("backgroundColor", &bf::Camera::backgroundColor)
-      .field("depth", &bf::Camera::depth);
+      .field("depth", &bf::Camera::depth)
+      .field("clearFlags", &bf::Camera::clearFlags);
 }

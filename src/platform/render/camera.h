@@ -1,10 +1,16 @@
 #pragma once
 // A perspective camera. The camera tagged "MainCamera" (or the first enabled one) is Camera::main.
 // Screen points are pixels from the lower-left corner of the screen.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace bf {
+
+// What a camera does to the picture before it draws: cameras drawn later (higher depth) can
+// keep what the earlier ones drew.
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Component {
  public:
@@ -13,8 +19,11 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.45f, 0.62f, 0.85f, 1.0f};
   int depth = 0;  // cameras draw in increasing depth
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
 
   static Camera* main();
+  // Every enabled camera of the running engine, in drawing order (increasing depth).
+  static std::vector<Camera*> allInDrawOrder();
 
   float aspect() const;
   Matrix4 viewMatrix() const;

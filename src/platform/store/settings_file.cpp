@@ -134,14 +134,11 @@ Attempt TryOpen(const fs::path& file, Durability durability) {
   // file is moved aside exactly as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  std::vector<std::vector<std::string>> rows;
-  if ((rc = Run(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return FailWith(std::move(a), rc);
   if (sqlite3_db_readonly(db, "main") == 1) return Fail(std::move(a), Failure::Unusable, "the file is read-only");
-  if (rows.empty() || Lower(rows[0][0]) != "wal")
-    return Fail(std::move(a), Failure::Unusable, "it cannot be switched to write-ahead journaling");
-  if ((rc = Run(db, SynchronousPragma(durability))) != SQLITE_OK) return FailWith(std::move(a), rc);
 
-  rows.clear();
+  // The checks only read, so a damaged file is still exactly as it was found when it moves
+  // aside; switching the journal mode writes to the file and waits until it is known sound.
+  std::vector<std::vector<std::string>> rows;
   if ((rc = Run(db, "PRAGMA quick_check", &rows)) != SQLITE_OK) return FailWith(std::move(a), rc);
   if (rows.empty() || rows[0][0] != "ok")
     return Fail(std::move(a), Failure::Damaged,
@@ -149,6 +146,12 @@ Attempt TryOpen(const fs::path& file, Durability durability) {
 
   std::string wrong = CheckSchema(db, rc);
   if (!wrong.empty()) return Fail(std::move(a), rc == SQLITE_OK ? Failure::Damaged : Classify(rc), wrong);
+
+  rows.clear();
+  if ((rc = Run(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return FailWith(std::move(a), rc);
+  if (rows.empty() || Lower(rows[0][0]) != "wal")
+    return Fail(std::move(a), Failure::Unusable, "it cannot be switched to write-ahead journaling");
+  if ((rc = Run(db, SynchronousPragma(durability))) != SQLITE_OK) return FailWith(std::move(a), rc);
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return a;
@@ -173,7 +176,14 @@ fs::path UnusedDamagedName(const fs::path& file) {
   const std::string stem = file.stem().string() + "-damaged-" + UtcStamp();
   const std::string ext = file.extension().string();
   for (int n = 1;; ++n) {
-    fs::path candidate = file.parent_path() / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ext);
+    // Appended piece by piece: GCC 12 at -O3 mistakes "-" + std::to_string(n) for an overlapping copy.
+    std::string name = stem;
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ext;
+    fs::path candidate = file.parent_path() / name;
     bool taken = Exists(candidate);
     for (const char* suffix : kCompanions) taken = taken || Exists(candidate.string() + suffix);
     if (!taken) return candidate;
@@ -216,12 +226,24 @@ Connection OpenSettingsFile(const fs::path& folder, Durability durability, fs::p
   CheckFolder(folder);
   file = folder / SettingsStore::kFileName;
   const bool existed = Exists(file);
+  std::vector<fs::path> companionsBefore;
+  for (const char* suffix : kCompanions)
+    if (Exists(file.string() + suffix)) companionsBefore.emplace_back(file.string() + suffix);
   Attempt first = TryOpen(file, durability);
   if (first.failure == Failure::None) return std::move(first.db);
   if (first.failure == Failure::Unusable || !existed)
     throw StoreError("Cannot use the settings file \"" + file.string() + "\": " + first.what);
 
   first.db.reset();  // closed before its files move
+  // Reading a file in WAL mode makes an empty journal and a shared-memory index beside it. They
+  // hold nothing of the player's, so only what was there before moves aside with the file.
+  for (const char* suffix : kCompanions) {
+    const fs::path companion = file.string() + suffix;
+    if (std::find(companionsBefore.begin(), companionsBefore.end(), companion) == companionsBefore.end()) {
+      std::error_code ignored;
+      fs::remove(companion, ignored);
+    }
+  }
   fs::path aside = MoveAside(file);
   Debug::Log("Saved settings: \"" + file.string() + "\" is damaged (" + first.what + "); moved it aside as \"" +
              aside.filename().string() + "\" and started with empty settings");

@@ -78,6 +78,9 @@ class PlayerPrefs {
   static void Close();
   // Whether a store on disk is in use.
   static bool IsOpen();
+  // The platform's user-data folder for the game (created when missing); empty when the
+  // platform has none.
+  static std::filesystem::path DefaultFolder();
   static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
   static void SetInt(const std::string& key, int32_t value);
   static bool HasKey(const std::string& key);

@@ -2,6 +2,7 @@
 // What the interface hands the renderer each frame: textured, coloured quads in screen pixels,
 // in drawing order (sibling order, canvases by sort order). Textures are CPU-side RGBA images
 // (font atlases, sprites, unit portraits); `version` changes whenever the pixels change.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,7 +11,15 @@
 
 namespace bf {
 
+// Every texture gets its own id, so the renderer can keep one GPU texture per id and upload
+// again only when the version moves on.
+inline uint64_t NextUiTextureId() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
 struct UiTexture {
+  uint64_t id = NextUiTextureId();
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4, top row first
   uint64_t version = 0;

@@ -1,0 +1,129 @@
+#include "app/asset_validator.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/prefab.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/log.h"
+
+namespace bf::app {
+namespace fs = std::filesystem;
+namespace {
+
+// Names of the JSON files below root/folder, as the loaders name them: the relative path
+// without ".json" ("UI/Dialog"), sorted.
+std::vector<std::string> NamesUnder(const fs::path& root, const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const fs::path dir = root / folder;
+  if (!fs::is_directory(dir, ec)) return names;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    names.push_back(fs::relative(it->path(), dir, ec).replace_extension().generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Collects lines once each, in the order first seen: a broken template placed by several scenes
+// is one error, not one per scene.
+class ErrorList {
+ public:
+  void Add(const std::string& line) {
+    if (seen_.insert(line).second) lines_.push_back(line);
+  }
+  void AddAll(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) Add(line);
+  }
+  std::vector<std::string> Take() { return std::move(lines_); }
+
+ private:
+  std::set<std::string> seen_;
+  std::vector<std::string> lines_;
+};
+
+void CheckScene(AssetDatabase& db, const std::string& name, ErrorList& errors) {
+  LoadContext ctx;
+  try {
+    // Built and thrown away: no hook of any component runs.
+    auto scene = SceneManager::BuildScene(db, name, ctx);
+  } catch (const std::exception& e) {
+    ctx.Error("", std::string("cannot be loaded: ") + e.what());
+  }
+  errors.AddAll(ctx.errors);
+}
+
+void CheckTemplate(AssetDatabase& db, const std::string& name, ErrorList& errors) {
+  const std::string file = "prefabs/" + name + ".json";
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.assets = &db;
+  try {
+    db.ReadJson(file);  // the template loader only logs malformed JSON; here it is an error line
+    auto prefab = db.FindPrefab(name);
+    if (!prefab) {
+      ctx.Error("", "cannot be loaded as a template");
+    } else {
+      Scene scratch("validate " + name);
+      ctx.scene = &scratch;
+      BuildPrefab(*prefab, nullptr, scratch, ctx, "");
+    }
+  } catch (const AssetError& e) {
+    ctx.errors.push_back(e.what());
+  } catch (const std::exception& e) {
+    ctx.Error("", std::string("cannot be loaded: ") + e.what());
+  }
+  errors.AddAll(ctx.errors);
+}
+
+void CheckResource(AssetDatabase& db, const std::string& name, ErrorList& errors) {
+  std::vector<std::string> found;
+  try {
+    db.LoadAssetCollectingErrors(name, found);
+  } catch (const std::exception& e) {
+    found.push_back("resources/" + name + ".json: /: cannot be loaded: " + e.what());
+  }
+  errors.AddAll(found);
+}
+
+}  // namespace
+
+ValidationReport ValidateAssets(const fs::path& root) {
+  ValidationReport report;
+  ErrorList errors;
+  // An engine of its own, so nothing that is built here reaches a running game.
+  Engine engine;
+  AssetDatabase* db = nullptr;
+  try {
+    auto owned = std::make_unique<AssetDatabase>(root, &report.errors);
+    db = owned.get();
+    engine.AddSystem(std::move(owned));
+  } catch (const AssetError&) {
+    return report;  // without the project's tags and layers nothing else can be judged
+  }
+
+  std::vector<std::string> scenes = NamesUnder(root, "scenes");
+  const auto& buildList = db->project().scenes;
+  for (size_t i = 0; i < buildList.size(); ++i) {
+    const std::string& name = buildList[i];
+    if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) continue;
+    errors.Add("project.json: /scenes/" + std::to_string(i) + ": the build list names \"" + name +
+               "\", but there is no scenes/" + name + ".json");
+  }
+  for (const auto& name : scenes) CheckScene(*db, name, errors);
+  const auto templates = NamesUnder(root, "prefabs");
+  for (const auto& name : templates) CheckTemplate(*db, name, errors);
+  const auto resources = NamesUnder(root, "resources");
+  for (const auto& name : resources) CheckResource(*db, name, errors);
+
+  report.errors = errors.Take();
+  report.scenes = static_cast<int>(scenes.size());
+  report.templates = static_cast<int>(templates.size());
+  report.resources = static_cast<int>(resources.size());
+  return report;
+}
+
+}  // namespace bf::app

@@ -1,0 +1,69 @@
+#include "app/launch.h"
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/screen.h"
+#include "platform/store/store.h"
+
+namespace bf::app {
+namespace fs = std::filesystem;
+
+GameRun::GameRun(const GameOptions& options, std::unique_ptr<Engine> engine)
+    : options_(options), engine_(std::move(engine)) {}
+
+GameRun::~GameRun() {
+  // The scene goes before the store, so components that save on their way out still can.
+  engine_.reset();
+  PlayerPrefs::Close();
+}
+
+std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(options.assets / "project.json", ec)) {
+    error = "no assets folder at \"" + options.assets.string() + "\" (it has no project.json)";
+    return nullptr;
+  }
+
+  EngineOptions engineOptions;
+  engineOptions.headless = options.headless;
+  engineOptions.seed = options.seed;
+  auto engine = std::make_unique<Engine>(engineOptions);
+  Screen::SetSize(options.width, options.height);
+  std::unique_ptr<GameRun> run(new GameRun(options, std::move(engine)));
+
+  try {
+    run->engine().AddSystem(std::make_unique<AssetDatabase>(options.assets));
+  } catch (const AssetError& e) {
+    error = e.what();
+    return nullptr;
+  }
+
+  const fs::path dataDir = options.dataDir.empty() ? PlayerPrefs::DefaultFolder() : options.dataDir;
+  if (dataDir.empty()) {
+    error = "the platform has no user-data folder; give one with --data-dir";
+    return nullptr;
+  }
+  try {
+    PlayerPrefs::Open(dataDir);
+  } catch (const StoreError& e) {
+    error = e.what();
+    return nullptr;
+  }
+
+  const std::string first = options.scene.empty() ? SceneManager::SceneNameAt(0) : options.scene;
+  if (first.empty()) {
+    error = "project.json: /scenes: the build list names no scene to start with";
+    return nullptr;
+  }
+  try {
+    SceneManager::LoadSceneNow(first);
+  } catch (const AssetError& e) {
+    error = "cannot load the scene \"" + first + "\": " + e.what();
+    return nullptr;
+  }
+  return run;
+}
+
+void GameRun::StepFrame() { engine_->Step(kFrameSeconds); }
+
+}  // namespace bf::app

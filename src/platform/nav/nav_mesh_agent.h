@@ -1,0 +1,92 @@
+#pragma once
+// A unit's legs on the navigation mesh. While enabled and active the agent stands on the mesh
+// (snapped there from its object's position when enabled), walks to its destination around
+// obstacles and other agents, and each frame, after the behaviours' Update, moves its object and
+// turns it toward where it is going. It stops once the rest of its path is no longer than
+// stoppingDistance. Disabling it takes it off the mesh and leaves the object where it stands.
+//
+//   agent->setEnabled(true);
+//   agent->isStopped = false;
+//   agent->SetDestination(target->transform().position());
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace bf {
+
+// How hard an agent tries to step round other agents before it would touch them: the number of
+// sampled velocities grows with the quality. Without it, agents only push each other apart.
+enum class ObstacleAvoidanceType {
+  NoObstacleAvoidance,
+  LowQualityObstacleAvoidance,
+  MedQualityObstacleAvoidance,
+  GoodQualityObstacleAvoidance,
+  HighQualityObstacleAvoidance,
+};
+
+class NavMeshAgent : public Component {
+ public:
+  float speed = 3.5f;             // metres a second
+  float acceleration = 8.0f;      // metres a second, a second
+  float angularSpeed = 120.0f;    // degrees a second
+  float stoppingDistance = 0.0f;  // the agent stops this far (along its path) from the destination
+  float radius = 0.5f;
+  float height = 2.0f;
+  // A stopped agent stands still (other agents cannot push it) and keeps its destination; it
+  // walks on once the flag is cleared.
+  bool isStopped = false;
+  ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;
+
+  // Walks to the point on the mesh nearest to target. False when the agent is not enabled and
+  // active, or the target is too far from the mesh.
+  bool SetDestination(const Vector3& target);
+  // The last destination asked for.
+  const Vector3& destination() const { return destination_; }
+  // Forgets the destination; the agent stands where it is.
+  void ResetPath();
+  // Moves the agent (and its object) to the point on the mesh nearest to position, forgetting
+  // its path. False when no mesh is near.
+  bool Warp(const Vector3& position);
+
+  // Length of the rest of the path; the straight distance while the path is still being found.
+  float remainingDistance() const { return remaining_; }
+  const Vector3& velocity() const { return velocity_; }
+  bool hasPath() const;
+  bool pathPending() const;
+  // True while the agent stands on a navigation mesh (false before the scene's mesh exists, or
+  // when its object is too far from any mesh).
+  bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class NavigationSystem;
+  enum class Motion { None, Following, Arrived, Failed };
+  struct AppliedParams {
+    float speed = -1, acceleration = -1, radius = -1, height = -1;
+    ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::NoObstacleAvoidance;
+    bool operator==(const AppliedParams&) const = default;
+  };
+
+  // Kept by the navigation system.
+  int crowdIndex_ = -1;
+  size_t slot_ = static_cast<size_t>(-1);
+  Vector3 destination_{0, 0, 0};
+  bool hasDestination_ = false;
+  bool requestDue_ = false;  // the destination still has to be handed to the crowd
+  bool pending_ = false;     // the crowd is still searching for the path
+  Motion motion_ = Motion::None;
+  Vector3 requestedTarget_{0, 0, 0};  // the destination as snapped to the mesh
+  Vector3 searchedTarget_{0, 0, 0};   // where the last path search was asked to lead
+  bool slideDue_ = false;             // requestedTarget_ changed while that search ran
+  bool crowdHasTarget_ = false;       // the crowd agent still walks toward searchedTarget_
+  bool halted_ = false;               // isStopped has been applied
+  Vector3 haltPosition_{0, 0, 0};
+  Vector3 lastWritten_{0, 0, 0};      // where the system last put the object
+  Vector3 velocity_{0, 0, 0};
+  float remaining_ = 0;
+  AppliedParams applied_;
+  bool placementFailureLogged_ = false;
+};
+
+}  // namespace bf

@@ -1,0 +1,365 @@
+#include "platform/physics/bullet_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace bf::detail {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+btTransform ColliderWorldPose(const Collider& c) {
+  const Transform& t = c.transform();
+  return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
+}
+
+namespace {
+
+// Bullet counts damping as the fraction of velocity lost per second; our drag is per step.
+float DampingFor(float drag, float step) {
+  if (drag <= 0 || step <= 0) return 0;
+  const float keptPerStep = 1.0f / (1.0f + drag * step);
+  return std::clamp(1.0f - std::pow(keptPerStep, 1.0f / step), 0.0f, 1.0f);
+}
+
+btVector3 FreeAxes(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+  return {HasConstraint(c, x) ? 0.0f : 1.0f, HasConstraint(c, y) ? 0.0f : 1.0f, HasConstraint(c, z) ? 0.0f : 1.0f};
+}
+
+// The nearest rigidbody in the world on the collider's object or above it.
+BodyEntry* OwningBody(const Collider& c) {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (const auto& comp : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physicsEntry()) return rb->physicsEntry();
+  return nullptr;
+}
+
+Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+}  // namespace
+
+WorldImpl::WorldImpl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+
+WorldImpl::~WorldImpl() {
+  for (auto& e : colliders) {
+    if (Collider* c = e->handle.get()) c->entry_ = nullptr;
+    DetachCollider(*e);
+  }
+  for (auto& b : bodies) {
+    if (Rigidbody* rb = b->rb; rb && b->body) rb->entry_ = nullptr;
+    RemoveBodyFromWorld(*b);
+  }
+  colliders.clear();
+  bodies.clear();
+}
+
+void WorldImpl::Sync(bool force) {
+  if (!Engine::exists()) return;
+  Engine& engine = Engine::current();
+  if (!force && !membershipDirty && engine.frameCount() == syncedFrame && engine.fixedStepCount() == syncedFixedStep)
+    return;
+  SyncMembership();
+  SyncPoses();
+  syncedFrame = engine.frameCount();
+  syncedFixedStep = engine.fixedStepCount();
+}
+
+void WorldImpl::SyncMembership() {
+  for (auto& owned : colliders) {
+    ColliderEntry& e = *owned;
+    Collider* c = e.handle.get();
+    if (!c) continue;
+    BodyEntry* want = OwningBody(*c);
+    const bool solid = want && !c->isTrigger && c->canJoinRigidbody();
+    const Vector3 scale = AbsScale(c->transform());
+    const ShapeKey key = c->shapeKey();
+    if (e.built && e.body == want && e.solidInBody == solid && e.trigger == c->isTrigger && e.key == key &&
+        e.scale == scale)
+      continue;
+    DetachCollider(e);
+    e.body = want;
+    e.solidInBody = solid;
+    e.trigger = c->isTrigger;
+    e.key = key;
+    e.scale = scale;
+    e.shape.reset(c->CreateShape(scale));
+    if (!e.shape)
+      if (std::string problem = c->ShapeProblem(); !problem.empty())
+        Debug::Log("collider on \"" + c->name() + "\" is left out of the physics world: " + problem);
+    if (want && !c->isTrigger && !c->canJoinRigidbody() && !want->isKinematic && !e.warnedMeshOnBody) {
+      e.warnedMeshOnBody = true;
+      Debug::Log("MeshCollider on \"" + c->name() +
+                 "\" cannot move with a non-kinematic rigidbody; it follows the transform instead");
+    }
+    AttachCollider(e);
+  }
+  for (auto& b : bodies) {
+    if (b->compoundDirty) {
+      RebuildCompound(*b);
+    } else if (SettingsChanged(*b)) {
+      RemoveBodyFromWorld(*b);
+      ApplySettings(*b);
+    }
+    if (!b->inWorld) AddBodyToWorld(*b);
+  }
+  membershipDirty = false;
+}
+
+void WorldImpl::DetachCollider(ColliderEntry& e) {
+  if (e.object) {
+    if (e.body && e.body->body) {
+      e.body->body->setIgnoreCollisionCheck(e.object.get(), false);
+      e.object->setIgnoreCollisionCheck(e.body->body.get(), false);
+    }
+    world.removeCollisionObject(e.object.get());
+    e.object.reset();
+  }
+  if (e.solidInBody && e.body) {
+    auto& s = e.body->solids;
+    s.erase(std::remove(s.begin(), s.end(), &e), s.end());
+    // At once: the body must not point at this shape once the entry lets it go. The body stays
+    // out of the world until the next sync.
+    RebuildCompound(*e.body);
+  }
+  e.built = false;
+}
+
+void WorldImpl::AttachCollider(ColliderEntry& e) {
+  e.built = true;
+  if (!e.shape) return;  // nothing that can be built: the collider stays out of the world
+  e.shape->setUserPointer(&e);
+  if (e.solidInBody) {
+    e.body->solids.push_back(&e);
+    e.body->compoundDirty = true;
+    return;
+  }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(e.shape.get());
+  object->setUserPointer(&e);
+  object->setUserIndex(static_cast<int>(EntryKind::Collider));
+  int flags = object->getCollisionFlags();
+  if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  flags |= e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  object->setCollisionFlags(flags);
+  const btTransform pose = ColliderWorldPose(*e.collider);
+  object->setWorldTransform(pose);
+  object->setInterpolationWorldTransform(pose);
+  e.pushedPosition = FromBt(pose.getOrigin());
+  e.pushedRotation = FromBt(pose.getRotation());
+  if (e.body) {
+    // It rides along with a body: it must meet static colliders too, but never its own body.
+    object->setActivationState(DISABLE_DEACTIVATION);
+    object->setIgnoreCollisionCheck(e.body->body.get(), true);
+    e.body->body->setIgnoreCollisionCheck(object.get(), true);
+    world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  } else {
+    world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+  e.object = std::move(object);
+}
+
+namespace {
+bool AtPivot(const ColliderEntry& e) {
+  return glm::all(glm::lessThan(glm::abs(e.childPosition), Vector3(1e-5f))) &&
+         std::fabs(glm::dot(e.childRotation, Quaternion(1, 0, 0, 0))) > 1.0f - 1e-7f;
+}
+}  // namespace
+
+void WorldImpl::RebuildCompound(BodyEntry& b) {
+  RemoveBodyFromWorld(b);
+  auto compound = std::make_unique<btCompoundShape>();
+  const Transform& bt = b.rb->transform();
+  const Quaternion inverseRotation = glm::inverse(bt.rotation());
+  const Vector3 bodyPosition = bt.position();
+  for (ColliderEntry* e : b.solids) {
+    const Transform& ct = e->collider->transform();
+    e->childPosition = inverseRotation * (ct.TransformPoint(e->collider->center) - bodyPosition);
+    e->childRotation = glm::normalize(inverseRotation * ct.rotation());
+    compound->addChildShape(btTransform(ToBt(e->childRotation), ToBt(e->childPosition)), e->shape.get());
+  }
+  b.leaf = b.solids.size() == 1 && AtPivot(*b.solids.front());
+  b.body->setCollisionShape(b.leaf ? b.solids.front()->shape.get() : compound.get());
+  b.compound = std::move(compound);
+  b.compoundDirty = false;
+  ApplySettings(b);
+}
+
+bool WorldImpl::SettingsChanged(const BodyEntry& b) const {
+  const Rigidbody& rb = *b.rb;
+  return rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || rb.useGravity != b.useGravity ||
+         rb.isKinematic != b.isKinematic || rb.constraints != b.constraints || rb.collisionDetectionMode != b.ccd;
+}
+
+void WorldImpl::ApplySettings(BodyEntry& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  b.mass = rb.mass;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.useGravity = rb.useGravity;
+  b.isKinematic = rb.isKinematic;
+  b.constraints = rb.constraints;
+  b.ccd = rb.collisionDetectionMode;
+
+  const float mass = std::max(rb.mass, 1e-6f);
+  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (rb.isKinematic) {
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    if (!b.solids.empty()) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    else inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);  // no solid shape: a small ball's
+    body.setMassProps(mass, inertia);
+    body.forceActivationState(ACTIVE_TAG);
+  }
+  body.setFlags(rb.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+  body.setDamping(DampingFor(rb.drag, fixedStep), DampingFor(rb.angularDrag, fixedStep));
+  body.setLinearFactor(FreeAxes(rb.constraints, RigidbodyConstraints::FreezePositionX,
+                                RigidbodyConstraints::FreezePositionY, RigidbodyConstraints::FreezePositionZ));
+  body.setAngularFactor(FreeAxes(rb.constraints, RigidbodyConstraints::FreezeRotationX,
+                                 RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ));
+  // A frozen axis also stops the motion it already had.
+  body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+  body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+  if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous && !b.solids.empty()) {
+    btVector3 lo, hi;
+    b.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 size = hi - lo;
+    const float smallest = std::max(1e-3f, std::min({size.x(), size.y(), size.z()}));
+    body.setCcdMotionThreshold(smallest * 0.5f);
+    body.setCcdSweptSphereRadius(smallest * 0.4f);
+  } else {
+    body.setCcdMotionThreshold(0);
+  }
+  body.updateInertiaTensor();
+}
+
+void WorldImpl::RemoveBodyFromWorld(BodyEntry& b) {
+  if (!b.inWorld) return;
+  world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void WorldImpl::AddBodyToWorld(BodyEntry& b) {
+  if (b.inWorld) return;
+  const bool solid = !b.solids.empty();
+  // Kinematic bodies meet static colliders too, so their triggers see the ground and walls.
+  const int group = b.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+  const int mask = solid ? btBroadphaseProxy::AllFilter : 0;
+  world.addRigidBody(b.body.get(), group, mask);
+  if (!b.useGravity) b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+}
+
+void WorldImpl::SyncPoses() {
+  for (auto& owned : bodies) {
+    BodyEntry& b = *owned;
+    const Transform& t = b.rb->transform();
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    btRigidBody& body = *b.body;
+    bool moved = false;
+    if (b.isKinematic) {
+      // Bullet works out the velocity from the pose at the last step, so the body pushes.
+      const btTransform target(ToBt(q), ToBt(p));
+      if (!(body.getWorldTransform() == target)) {
+        body.setWorldTransform(target);
+        moved = true;
+      }
+    } else if (p != b.pulledPosition || q != b.pulledRotation) {
+      const btTransform target(ToBt(q), ToBt(p));
+      body.setWorldTransform(target);
+      body.setInterpolationWorldTransform(target);
+      body.activate(true);
+      b.pulledPosition = p;
+      b.pulledRotation = q;
+      moved = true;
+    }
+    if (b.compound && !b.solids.empty()) {
+      const Quaternion inverseRotation = glm::inverse(q);
+      bool childMoved = false;
+      for (size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderEntry& e = *b.solids[i];
+        const Transform& ct = e.collider->transform();
+        const Vector3 cp = inverseRotation * (ct.TransformPoint(e.collider->center) - p);
+        const Quaternion cq = glm::normalize(inverseRotation * ct.rotation());
+        if (glm::all(glm::lessThan(glm::abs(cp - e.childPosition), Vector3(1e-5f))) &&
+            std::fabs(glm::dot(cq, e.childRotation)) > 1.0f - 1e-7f)
+          continue;
+        e.childPosition = cp;
+        e.childRotation = cq;
+        b.compound->updateChildTransform(static_cast<int>(i), btTransform(ToBt(cq), ToBt(cp)), false);
+        childMoved = true;
+        // A plain shape that left the pivot (or a child that came to it) needs the other form.
+        if (b.leaf || (b.solids.size() == 1 && AtPivot(e))) {
+          b.compoundDirty = true;
+          membershipDirty = true;
+        }
+      }
+      if (childMoved) {
+        b.compound->recalculateLocalAabb();
+        moved = true;
+      }
+    }
+    if (moved && b.inWorld) world.updateSingleAabb(&body);
+  }
+  for (auto& owned : colliders) {
+    ColliderEntry& e = *owned;
+    if (!e.object) continue;
+    const btTransform pose = ColliderWorldPose(*e.collider);
+    const Vector3 p = FromBt(pose.getOrigin());
+    const Quaternion q = FromBt(pose.getRotation());
+    if (p == e.pushedPosition && q == e.pushedRotation) continue;
+    e.object->setWorldTransform(pose);
+    e.pushedPosition = p;
+    e.pushedRotation = q;
+    world.updateSingleAabb(e.object.get());
+  }
+}
+
+void WorldImpl::Step(float dt) {
+  fixedStep = dt;
+  Sync(true);
+  for (auto& b : bodies) {
+    btRigidBody& body = *b->body;
+    if (b->isKinematic) {
+      btVector3 linear, angular;
+      btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), body.getWorldTransform(), dt, linear,
+                                         angular);
+      b->velocityBeforeStep = FromBt(linear);
+    } else {
+      b->velocityBeforeStep = FromBt(body.getLinearVelocity());
+    }
+  }
+  world.stepSimulation(dt, 0);
+  PullPoses();
+}
+
+void WorldImpl::PullPoses() {
+  for (auto& owned : bodies) {
+    BodyEntry& b = *owned;
+    if (b.isKinematic || !b.inWorld || !b.body->isActive()) continue;
+    Transform& t = b.rb->transform();
+    const btTransform& pose = b.body->getWorldTransform();
+    t.setPosition(FromBt(pose.getOrigin()));
+    t.setRotation(FromBt(pose.getRotation()));
+    // Read back what the hierarchy stored, so rounding is not taken for a move next time.
+    b.pulledPosition = t.position();
+    b.pulledRotation = t.rotation();
+  }
+}
+
+}  // namespace bf::detail

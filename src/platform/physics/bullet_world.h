@@ -1,0 +1,135 @@
+#pragma once
+// Inside the physics world: the Bullet objects behind each collider and rigidbody. Only the
+// physics folder includes this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+
+namespace bf::detail {
+
+struct BodyEntry;
+
+// Which side of a Bullet object a pointer names.
+enum class EntryKind { Collider = 1, Body = 2 };
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  size_t slot = 0;  // place in WorldImpl::colliders
+  Handle<Collider> handle;
+  std::unique_ptr<btCollisionShape> shape;
+  // A collider that does not join a body's compound shape has its own Bullet object: static
+  // colliders, triggers (also those that move with a body) and triangle meshes.
+  std::unique_ptr<btCollisionObject> object;
+  BodyEntry* body = nullptr;  // the rigidbody it moves with (as a compound child or alongside)
+  bool solidInBody = false;   // a child of body's compound shape
+  bool built = false;
+  bool trigger = false;
+  ShapeKey key;
+  Vector3 scale{1, 1, 1};
+  Vector3 pushedPosition{0, 0, 0};
+  Quaternion pushedRotation{1, 0, 0, 0};
+  Vector3 childPosition{0, 0, 0};  // pose inside the body, when a compound child
+  Quaternion childRotation{1, 0, 0, 0};
+  bool warnedMeshOnBody = false;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;  // place in WorldImpl::bodies
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> solids;  // index = child index in compound
+  // One solid collider right at the pivot is the body's shape itself, not a compound child:
+  // Bullet sweeps only such plain shapes for continuous collision detection.
+  bool leaf = false;
+  bool inWorld = false;
+  bool compoundDirty = true;
+  // The settings the Bullet body was last given.
+  float mass = -1, drag = -1, angularDrag = -1;
+  bool useGravity = true, isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
+  // Pose written into the transform after the last step: a different transform means game code
+  // moved the body.
+  Vector3 pulledPosition{0, 0, 0};
+  Quaternion pulledRotation{1, 0, 0, 0};
+  Vector3 velocityBeforeStep{0, 0, 0};
+};
+
+struct PairKey {
+  unsigned long a = 0, b = 0;  // instance ids, a < b
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairContact {
+  Handle<Collider> a, b;
+  std::vector<ContactPoint> points;  // normals towards a
+  Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};  // just before the step
+};
+
+struct WorldImpl {
+  WorldImpl();
+  ~WorldImpl();
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  bool membershipDirty = true;
+  long syncedFrame = -1, syncedFixedStep = -1;
+  float fixedStep = 0.02f;
+  std::map<PairKey, PairContact> touching;  // pairs in touch after the last step
+
+  void Sync(bool force);
+  void SyncMembership();
+  void SyncPoses();
+  void Step(float dt);
+  void PullPoses();
+  void DeliverContacts();
+  void ForgetPairsOf(const Collider* c);
+
+  void DetachCollider(ColliderEntry& e);
+  void AttachCollider(ColliderEntry& e);
+  void RebuildCompound(BodyEntry& b);
+  bool SettingsChanged(const BodyEntry& b) const;
+  // Gives the Bullet body the rigidbody's settings; the body must be out of the world.
+  void ApplySettings(BodyEntry& b);
+  void RemoveBodyFromWorld(BodyEntry& b);
+  void AddBodyToWorld(BodyEntry& b);
+  bool IsDynamic(const BodyEntry* b) const { return b && !b->isKinematic; }
+
+  // The collider behind a Bullet object (and a compound child index, or -1).
+  ColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
+
+  struct RayHitEntry {
+    ColliderEntry* entry;
+    float fraction;
+    Vector3 normal;
+  };
+  // Every accepted hit along from..to (all = false: only the nearest).
+  std::vector<RayHitEntry> CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
+                                   bool all);
+  std::vector<ColliderEntry*> Overlap(btCollisionShape& shape, const btTransform& pose, int layerMask,
+                                      bool hitTriggers);
+};
+
+btVector3 ToBt(const Vector3& v);
+btQuaternion ToBt(const Quaternion& q);
+Vector3 FromBt(const btVector3& v);
+Quaternion FromBt(const btQuaternion& q);
+// Where a collider's shape stands in the world: its transform's pose moved by center.
+btTransform ColliderWorldPose(const Collider& c);
+
+}  // namespace bf::detail

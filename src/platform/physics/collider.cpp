@@ -1,0 +1,90 @@
+#include "platform/physics/collider.h"
+
+#include "platform/assets/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace bf {
+
+Collider::~Collider() {
+  if (entry_)
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Remove(*this);
+}
+
+void Collider::OnEnable() { PhysicsWorld::Get().Add(*this); }
+
+void Collider::OnDisable() {
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->Remove(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (entry_ && entry_->built) return entry_->body ? entry_->body->rb : nullptr;
+  // Not synced yet (or out of the world): the rigidbody it would move with.
+  for (const Transform* t = &transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->destroyPending()) return rb;
+  return nullptr;
+}
+
+Bounds Collider::bounds() const {
+  if (!entry_ || !entry_->shape) return Bounds(transform().position(), Vector3(0));
+  btVector3 lo, hi;
+  entry_->shape->getAabb(detail::ColliderWorldPose(*this), lo, hi);
+  Bounds b;
+  b.SetMinMax(detail::FromBt(lo), detail::FromBt(hi));
+  return b;
+}
+
+}  // namespace bf
+
+namespace {
+void CheckNotNegative(float value, const std::string& field, bf::LoadContext& ctx, const std::string& path) {
+  if (value < 0) ctx.Error(path + "/" + field, "must not be negative");
+}
+}  // namespace
+
+// The shared fields; Collider itself is abstract, so it is registered without a factory.
+BF_RECORD_NAMED(bf::Collider, Collider, "Collider") {
+  t.field("isTrigger", &bf::Collider::isTrigger).field("center", &bf::Collider::center);
+}
+
+BF_COMPONENT_NAMED(bf::BoxCollider, BoxCollider, "BoxCollider") {
+  t.inherits<bf::Collider>().field("size", &bf::BoxCollider::size);
+  t.check([](const bf::BoxCollider& c, bf::LoadContext& ctx, const std::string& path) {
+    if (c.size.x < 0 || c.size.y < 0 || c.size.z < 0) ctx.Error(path + "/size", "must not be negative");
+  });
+}
+
+BF_COMPONENT_NAMED(bf::SphereCollider, SphereCollider, "SphereCollider") {
+  t.inherits<bf::Collider>().field("radius", &bf::SphereCollider::radius);
+  t.check([](const bf::SphereCollider& c, bf::LoadContext& ctx, const std::string& path) {
+    CheckNotNegative(c.radius, "radius", ctx, path);
+  });
+}
+
+BF_ENUM_NAMES(bf::CapsuleCollider::Direction, "X", "Y", "Z");
+
+BF_COMPONENT_NAMED(bf::CapsuleCollider, CapsuleCollider, "CapsuleCollider") {
+  t.inherits<bf::Collider>()
+      .field("radius", &bf::CapsuleCollider::radius)
+      .field("height", &bf::CapsuleCollider::height)
+      .field("direction", &bf::CapsuleCollider::direction);
+  t.check([](const bf::CapsuleCollider& c, bf::LoadContext& ctx, const std::string& path) {
+    CheckNotNegative(c.radius, "radius", ctx, path);
+    CheckNotNegative(c.height, "height", ctx, path);
+  });
+}
+
+BF_COMPONENT_NAMED(bf::MeshCollider, MeshCollider, "MeshCollider") {
+  t.inherits<bf::Collider>()
+      .field("vertices", &bf::MeshCollider::vertices)
+      .field("triangles", &bf::MeshCollider::triangles);
+  t.check([](const bf::MeshCollider& c, bf::LoadContext& ctx, const std::string& path) {
+    if (std::string problem = c.MeshProblem(); !problem.empty()) ctx.Error(path + "/triangles", problem);
+  });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Draws one procedural mesh with one material at its object's transform. Models are trees of
+// objects with mesh renderers (a unit: body, head, weapon), described in templates:
+//   {"type": "MeshRenderer", "mesh": "capsule", "material": {"color": "#3d6fd6"}}
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_data.h"
+
+namespace bf {
+
+class MeshRenderer : public Component {
+ public:
+  std::string mesh = "box";  // a name from MeshNames()
+  Material material;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // The shape named by `mesh`, or nullptr when there is none of that name.
+  const MeshData* meshData() const;
+
+ private:
+  mutable std::string resolvedName_;
+  mutable const MeshData* resolved_ = nullptr;
+  mutable bool resolvedOnce_ = false;
+};
+
+}  // namespace bf

@@ -1,0 +1,15 @@
+#pragma once
+// What the last drawn frame cost: the figures that the batching keeps flat as armies grow.
+namespace bf {
+
+struct RenderStats {
+  int drawCalls = 0;     // every draw command: shadows, meshes, particles and interface
+  int meshBatches = 0;   // mesh + material groups drawn in the main view
+  int instances = 0;     // mesh instances drawn in the main view
+  int triangles = 0;     // in the main view
+  int particles = 0;
+  int uiQuads = 0;
+  long frame = -1;       // the engine frame that was drawn; -1 before the first
+};
+
+}  // namespace bf

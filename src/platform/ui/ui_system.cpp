@@ -1,0 +1,321 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_behaviour.h"
+
+namespace bf {
+namespace {
+
+Rect intersect(const Rect& a, const Rect& b) {
+  if (a.width <= 0 && a.height <= 0) return b;
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  // A clip that shrank to nothing must still clip everything: keep a tiny positive size outside.
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 1e-6f, 1e-6f};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool inClip(const Rect& clip, const Vector2& p) { return (clip.width <= 0 && clip.height <= 0) || clip.Contains(p); }
+
+// The element's rectangle on the screen and its scale, from its Transform as laid out.
+void placeOnScreen(RectTransform& rt) {
+  const Matrix4 m = rt.transform().localToWorldMatrix();
+  const Rect r = rt.rect();
+  const Vector4 a = m * Vector4(r.x, r.y, 0, 1);
+  const Vector4 b = m * Vector4(r.x + r.width, r.y + r.height, 0, 1);
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  rt.setScreenRect({x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0});
+  rt.setPixelsPerUnit({glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
+}
+
+void prepare(GameObject& o) {
+  for (UiBehaviour* b : o.GetComponents<UiBehaviour>())
+    if (b->isActiveAndEnabled()) b->PrepareLayout();
+}
+
+void layoutChildren(RectTransform& parent) {
+  // Index loop: a behaviour's PrepareLayout may add children (a text's caret, a list's rows).
+  const auto& kids = parent.transform().children();
+  for (size_t i = 0; i < kids.size(); ++i) {
+    GameObject& child = kids[i]->gameObject();
+    if (!child.activeInHierarchy() || child.destroyPending()) continue;
+    RectTransform* rt = child.GetComponent<RectTransform>();
+    if (!rt) {
+      // A plain grouping object inside the interface covers its parent.
+      rt = &RectTransform::Of(child);
+      rt->SetAnchors({0, 0}, {1, 1});
+      rt->sizeDelta = {0, 0};
+      rt->anchoredPosition = {0, 0};
+    }
+    prepare(child);
+    rt->LayoutInParent(parent.rect());
+    placeOnScreen(*rt);
+    layoutChildren(*rt);
+  }
+}
+
+struct WalkState {
+  float alpha = 1;
+  bool interactable = true;
+  bool blocks = true;
+  Rect clip{0, 0, 0, 0};
+  GraphicRaycaster* raycaster = nullptr;
+};
+
+void collect(GameObject& o, WalkState st, std::vector<UiElementEntry>& out, bool isCanvasRoot) {
+  if (!o.activeInHierarchy() || o.destroyPending()) return;
+  if (!isCanvasRoot)
+    if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled())
+      st.raycaster = o.GetComponent<GraphicRaycaster>();
+  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    st.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    st.interactable = st.interactable && g->interactable;
+    st.blocks = st.blocks && g->blocksRaycasts;
+  }
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  if (!rt) return;
+  const bool raycasterOn = st.raycaster && st.raycaster->isActiveAndEnabled();
+  for (Graphic* g : o.GetComponents<Graphic>()) {
+    if (!g->isActiveAndEnabled()) continue;
+    UiElementEntry e;
+    e.graphic = g;
+    e.screenRect = rt->screenRect();
+    e.clip = st.clip;
+    e.alpha = st.alpha;
+    e.takesPointer = g->raycastTarget && raycasterOn && st.blocks;
+    e.interactable = st.interactable;
+    out.push_back(e);
+  }
+  if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) st.clip = intersect(st.clip, rt->screenRect());
+  const auto& kids = o.transform().children();
+  for (size_t i = 0; i < kids.size(); ++i) collect(kids[i]->gameObject(), st, out, false);
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Get() {
+  Engine& e = Engine::current();
+  if (auto* s = e.GetSystem<UiSystem>()) return *s;
+  auto owned = std::make_unique<UiSystem>();
+  UiSystem* raw = owned.get();
+  e.AddSystem(std::move(owned));
+  return *raw;
+}
+
+UiSystem* UiSystem::Find() { return Engine::exists() ? Engine::current().GetSystem<UiSystem>() : nullptr; }
+
+void UiSystem::AddCanvas(Canvas* canvas) { canvases_.emplace_back(canvas); }
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [&](const Handle<Canvas>& h) { return !h || h.get() == canvas; }),
+                  canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+  std::vector<Canvas*> out;
+  for (const auto& h : canvases_)
+    if (Canvas* c = h.get(); c && !c->destroyPending() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+  });
+  return out;
+}
+
+void UiSystem::layoutCanvas(Canvas& canvas) {
+  GameObject& o = canvas.gameObject();
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const CanvasScaler* scaler = o.GetComponent<CanvasScaler>();
+  const float factor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
+  canvas.setScaleFactor(factor);
+  RectTransform& rt = RectTransform::Of(o);
+  prepare(o);
+  rt.LayoutAsScreen(screen / factor, factor, screen);
+  placeOnScreen(rt);
+  layoutChildren(rt);
+  for (Canvas* nested : o.GetComponentsInChildren<Canvas>())
+    if (nested != &canvas) nested->setScaleFactor(factor);
+}
+
+void UiSystem::collectCanvas(Canvas& canvas) {
+  WalkState st;
+  st.raycaster = canvas.GetComponent<GraphicRaycaster>();
+  collect(canvas.gameObject(), st, elements_, true);
+}
+
+void UiSystem::Refresh() {
+  elements_.clear();
+  entryIndex_.clear();
+  const auto roots = rootCanvases();
+  for (Canvas* c : roots) layoutCanvas(*c);
+  for (Canvas* c : roots) collectCanvas(*c);
+  for (size_t i = 0; i < elements_.size(); ++i) entryIndex_[elements_[i].graphic] = i;
+}
+
+const UiElementEntry* UiSystem::EntryOf(const Graphic* graphic) const {
+  auto it = entryIndex_.find(graphic);
+  return it == entryIndex_.end() ? nullptr : &elements_[it->second];
+}
+
+std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p) {
+  Refresh();
+  std::vector<GameObject*> hits;
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    if (!it->takesPointer || !it->screenRect.Contains(p) || !inClip(it->clip, p)) continue;
+    if (it->screenRect.width <= 0 || it->screenRect.height <= 0) continue;
+    GameObject* o = &it->graphic->gameObject();
+    if (std::find(hits.begin(), hits.end(), o) == hits.end()) hits.push_back(o);
+  }
+  return hits;
+}
+
+void UiSystem::BuildDrawList() {
+  Refresh();
+  drawList_.clear();
+  for (const UiElementEntry& e : elements_) {
+    if (e.alpha <= 0) continue;
+    RectTransform& rt = RectTransform::Of(e.graphic->gameObject());
+    GraphicDrawContext ctx;
+    ctx.pixelRect = e.screenRect;
+    ctx.localRect = rt.rect();
+    ctx.pixelsPerUnit = rt.pixelsPerUnit();
+    const Canvas* canvas = e.graphic->GetComponentInParent<Canvas>();
+    ctx.rasterScale = canvas ? canvas->scaleFactor() : 1.0f;
+    ctx.clip = e.clip;
+    const size_t first = drawList_.quads.size();
+    e.graphic->Populate(ctx, drawList_);
+    if (e.alpha < 1)
+      for (size_t i = first; i < drawList_.quads.size(); ++i) drawList_.quads[i].color.a *= e.alpha;
+  }
+}
+
+void UiSystem::LateFrame() { BuildDrawList(); }
+
+void UiSystem::ObjectDestroying(GameObject& object) {
+  // The draw list and the entries may point at the object's graphics: forget them now.
+  if (object.GetComponent<Graphic>()) {
+    elements_.clear();
+    entryIndex_.clear();
+  }
+}
+
+float UiSystem::DragThreshold() { return 10.0f * Screen::dpi() / 160.0f; }
+
+PointerEventData UiSystem::eventFor(int id, const Vector2& p, const PointerState* s) const {
+  PointerEventData e;
+  e.pointerId = id;
+  e.position = p;
+  if (s) {
+    e.pressPosition = s->pressPosition;
+    e.delta = p - s->last;
+    e.dragging = s->dragging;
+    e.pressed = s->pressedObject.get();
+  } else {
+    e.pressPosition = p;
+  }
+  return e;
+}
+
+void UiSystem::updateHover(int id, const Vector2& p, GameObject* top) {
+  Component* now = top ? FindUiHandler<IPointerHoverHandler>(top) : nullptr;
+  Handle<Component>& was = hover_[id];
+  if (was.get() == now) return;
+  PointerEventData e = eventFor(id, p, nullptr);
+  if (Component* old = was.get()) dynamic_cast<IPointerHoverHandler*>(old)->OnPointerExit(e);
+  was.reset(now);
+  if (now) dynamic_cast<IPointerHoverHandler*>(now)->OnPointerEnter(e);
+  if (!was) hover_.erase(id);
+}
+
+bool UiSystem::PointerDown(int id, const Vector2& p) {
+  if (pointers_.count(id)) PointerUp(id, p, true);  // a lost release: end the old press first
+  const auto hits = RaycastAll(p);
+  if (hits.empty()) {
+    updateHover(id, p, nullptr);
+    return false;
+  }
+  GameObject* top = hits.front();
+  updateHover(id, p, top);
+  PointerState s;
+  Component* press = FindUiHandler<IPointerPressHandler>(top);
+  Component* click = FindUiHandler<IPointerClickHandler>(top);
+  s.press.reset(press);
+  s.click.reset(click);
+  s.drag.reset(FindUiHandler<IDragHandler>(top));
+  s.pressedObject.reset(press ? &press->gameObject() : click ? &click->gameObject() : top);
+  s.pressPosition = s.last = p;
+  auto& stored = pointers_[id] = s;
+  if (press) {
+    PointerEventData e = eventFor(id, p, &stored);
+    dynamic_cast<IPointerPressHandler*>(press)->OnPointerPress(e);
+  }
+  return true;
+}
+
+void UiSystem::PointerMove(int id, const Vector2& p) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) {
+    const auto hits = RaycastAll(p);
+    updateHover(id, p, hits.empty() ? nullptr : hits.front());
+    return;
+  }
+  PointerState& s = it->second;
+  if (!s.dragging && s.drag && glm::length(p - s.pressPosition) >= DragThreshold()) {
+    s.dragging = true;
+    // A drag that another element takes (a scroll view under a button) cancels the press.
+    if (Component* press = s.press.get(); press && s.drag.get() != press) {
+      PointerEventData e = eventFor(id, p, &s);
+      if (auto* h = dynamic_cast<IPointerReleaseHandler*>(press)) h->OnPointerRelease(e);
+      s.press.reset();
+    }
+    if (s.drag.get() != s.click.get()) s.eligibleForClick = false;
+    if (Component* d = s.drag.get()) {
+      PointerEventData e = eventFor(id, p, &s);
+      e.dragging = true;
+      dynamic_cast<IDragHandler*>(d)->OnBeginDrag(e);
+    }
+  }
+  if (s.dragging)
+    if (Component* d = s.drag.get()) {
+      PointerEventData e = eventFor(id, p, &s);
+      dynamic_cast<IDragHandler*>(d)->OnDrag(e);
+    }
+  s.last = p;
+}
+
+bool UiSystem::PointerUp(int id, const Vector2& p, bool keepHover) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) {
+    if (!keepHover) updateHover(id, p, nullptr);
+    return false;
+  }
+  if (glm::length(p - it->second.last) > 0) PointerMove(id, p);
+  it = pointers_.find(id);
+  if (it == pointers_.end()) return true;
+  PointerState s = it->second;
+  pointers_.erase(it);
+  PointerEventData e = eventFor(id, p, &s);
+  if (Component* press = s.press.get())
+    if (auto* h = dynamic_cast<IPointerReleaseHandler*>(press)) h->OnPointerRelease(e);
+  if (s.eligibleForClick)
+    if (Component* click = s.click.get()) {
+      const auto hits = RaycastAll(p);
+      // The release must land on the element that was pressed (or inside it).
+      if (!hits.empty() && FindUiHandler<IPointerClickHandler>(hits.front()) == click)
+        dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(e);
+    }
+  if (s.dragging)
+    if (Component* d = s.drag.get()) dynamic_cast<IDragHandler*>(d)->OnEndDrag(e);
+  if (!keepHover) updateHover(id, p, nullptr);
+  return true;
+}
+
+}  // namespace bf

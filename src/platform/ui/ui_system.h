@@ -1,0 +1,103 @@
+#pragma once
+// The interface of the running engine: its canvases, the layout pass, the frame's draw list and
+// the pointer ray cast. Installed by the first Canvas.
+//
+// Each frame (after the LateUpdate hooks) every canvas is laid out, then drawn into the draw
+// list: canvases in increasing sortingOrder (ties in the order they were made), each element
+// before its children, siblings in order. Ray casts walk the same order backwards, so the element
+// drawn last under a point is the one the pointer meets first. Ray casts lay the interface out
+// again first, so taps between frames (the automation driver, tests) see the current state.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace bf {
+
+class Canvas;
+class Graphic;
+class GraphicRaycaster;
+
+// A graphic the last layout found visible, in drawing order.
+struct UiElementEntry {
+  Graphic* graphic = nullptr;
+  Rect screenRect;
+  Rect clip{0, 0, 0, 0};  // zero size: not clipped
+  float alpha = 1;        // the canvas groups' alpha
+  bool takesPointer = false;  // a ray cast target under an enabled ray caster, not blocked by a group
+  bool interactable = true;   // no canvas group above it switched interaction off
+};
+
+class UiSystem : public EngineSystem {
+ public:
+  static UiSystem& Get();
+  static UiSystem* Find();
+
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  // Root canvases in drawing order.
+  std::vector<Canvas*> rootCanvases() const;
+
+  // Lays out every canvas and gathers the visible graphics.
+  void Refresh();
+  const std::vector<UiElementEntry>& elements() const { return elements_; }
+  // The entry of a graphic as of the last Refresh, or nullptr when it was not visible.
+  const UiElementEntry* EntryOf(const Graphic* graphic) const;
+  // The objects of the graphics under a screen point that take the pointer, top-most first.
+  std::vector<GameObject*> RaycastAll(const Vector2& screenPoint);
+
+  // The quads of the last frame, in drawing order.
+  const UiDrawList& drawList() const { return drawList_; }
+  // Lays out and fills the draw list now (the frame does this in LateFrame).
+  void BuildDrawList();
+
+  // Pointer routing (see pointer_events.h). Down returns true when the interface took it.
+  bool PointerDown(int id, const Vector2& p);
+  void PointerMove(int id, const Vector2& p);
+  // Returns true when the press this ends had been taken by the interface.
+  bool PointerUp(int id, const Vector2& p, bool keepHover);
+  // Pixels a pressed pointer moves before a drag begins.
+  static float DragThreshold();
+  bool isPressed(int id) const { return pointers_.count(id) != 0; }
+
+  void LateFrame() override;
+  void ObjectDestroying(GameObject& object) override;
+
+ private:
+  struct PointerState {
+    Handle<Component> press, click, drag;
+    Handle<GameObject> pressedObject;
+    Vector2 pressPosition{0, 0}, last{0, 0};
+    bool dragging = false;
+    bool eligibleForClick = true;
+  };
+  void layoutCanvas(Canvas& canvas);
+  void collectCanvas(Canvas& canvas);
+  void updateHover(int id, const Vector2& p, GameObject* top);
+  PointerEventData eventFor(int id, const Vector2& p, const PointerState* s) const;
+
+  std::vector<Handle<Canvas>> canvases_;
+  std::vector<UiElementEntry> elements_;
+  std::map<const Graphic*, size_t> entryIndex_;
+  UiDrawList drawList_;
+  std::map<int, PointerState> pointers_;
+  std::map<int, Handle<Component>> hover_;
+};
+
+// The first component of type H on object or its parents (up to its root canvas) that is
+// active and enabled.
+template <class H>
+Component* FindUiHandler(GameObject* object) {
+  for (GameObject* o = object; o;) {
+    for (const auto& c : o->components())
+      if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->destroyPending()) return c.get();
+    Transform* parent = o->transform().parent();
+    o = parent ? &parent->gameObject() : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace bf

@@ -1,0 +1,199 @@
+// bannerfield drive --headless: the game under JSON commands over a pipe, as a script plays it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "../platform/store/store_fixture.h"
+#include "run_binary.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Driver : public ::testing::Test {
+ protected:
+  bftest::TempFolder data;
+
+  // Runs one script (one command per element) and returns every reply, each parsed.
+  std::vector<json> Drive(const std::vector<std::string>& commands, int* exitCode = nullptr) {
+    std::string script;
+    for (const auto& c : commands) script += c + "\n";
+    const auto result = bftest::RunBannerfield(
+        {"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir", data.dir().string()}, script);
+    if (exitCode) *exitCode = result.exitCode;
+    else EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::vector<json> replies;
+    for (const auto& line : result.outLines()) {
+      try {
+        replies.push_back(json::parse(line));
+      } catch (const json::parse_error&) {
+        ADD_FAILURE() << "not a JSON reply on standard output: " << line;
+      }
+    }
+    return replies;
+  }
+};
+
+TEST_F(Driver, SavedSettingsCanBeReadAndWritten) {
+  const auto replies = Drive({
+      R"({"op":"prefs","get":"Coins"})",
+      R"({"op":"prefs","set":{"Coins":100,"currentLevel":2,"lowest":-2147483648}})",
+      R"({"op":"prefs","get":"Coins"})",
+      R"({"op":"prefs","get":"lowest"})",
+      R"({"op":"state"})",
+      R"({"op":"prefs","set":{"FirstTime":0}})",
+      R"({"op":"prefs","get":"FirstTime"})",
+  });
+  ASSERT_EQ(replies.size(), 7u);
+  EXPECT_EQ(replies[0], json::parse(R"({"ok":true,"value":0,"present":false})"));
+  EXPECT_EQ(replies[1], json::parse(R"({"ok":true})"));
+  EXPECT_EQ(replies[2], json::parse(R"({"ok":true,"value":100,"present":true})"));
+  EXPECT_EQ(replies[3]["value"], -2147483648LL);
+  EXPECT_EQ(replies[4]["wallet"], 100);
+  EXPECT_EQ(replies[6], json::parse(R"({"ok":true,"value":0,"present":true})")) << "a stored 0 is present";
+}
+
+TEST_F(Driver, ValuesSavedInTheDataFolderSurviveTheNextRun) {
+  Drive({R"({"op":"prefs","set":{"Coins":370,"level":4}})", R"({"op":"quit"})"});
+  const auto replies = Drive({R"({"op":"prefs","get":"Coins"})", R"({"op":"state"})"});
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0]["value"], 370);
+  EXPECT_EQ(replies[1]["wallet"], 370);
+}
+
+TEST_F(Driver, StateListsEveryFieldAndTimeOnlyPassesWhenACommandLetsIt) {
+  const auto replies = Drive({R"({"op":"state"})", R"({"op":"state"})", R"({"op":"wait","seconds":0.5})",
+                              R"({"op":"wait","seconds":0})"});
+  ASSERT_EQ(replies.size(), 4u);
+  for (const char* field : {"scene", "time", "unscaledTime", "timeScale", "battleStarted", "battleOver", "budget",
+                            "earned", "wallet", "players", "enemies", "selectedTroop", "selectedHero", "dialog",
+                            "labels"})
+    EXPECT_TRUE(replies[0].contains(field)) << field;
+  EXPECT_EQ(replies[0]["scene"], "Kiv_SplashScreen") << "the run starts at build index 0";
+  EXPECT_EQ(replies[0]["unscaledTime"], 0.0);
+  EXPECT_EQ(replies[1]["unscaledTime"], 0.0) << "no time passes between commands";
+  EXPECT_NEAR(replies[2]["unscaledTime"].get<double>(), 0.5, 1e-4);
+  EXPECT_NEAR(replies[2]["time"].get<double>(), 0.5, 1e-4);
+  EXPECT_EQ(replies[2]["timeScale"], 1.0);
+  EXPECT_EQ(replies[3]["unscaledTime"], replies[2]["unscaledTime"]);
+}
+
+TEST_F(Driver, WaitForRunsUntilTheSceneOrTheTimeout) {
+  const auto replies = Drive({
+      R"({"op":"waitFor","until":"scene:Kiv_SplashScreen","timeout":5})",
+      R"({"op":"waitFor","until":"scene:Menu","timeout":60})",
+      R"({"op":"waitFor","until":"scene:Nowhere","timeout":0.5})",
+  });
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[0]["met"], true);
+  EXPECT_EQ(replies[0]["unscaledTime"], 0.0) << "a condition that holds already costs no frame";
+  EXPECT_EQ(replies[1]["met"], true);
+  EXPECT_EQ(replies[1]["scene"], "Menu");
+  const double reachedMenu = replies[1]["unscaledTime"].get<double>();
+  EXPECT_GT(reachedMenu, 1.0) << "the splash and the loading screen each take their time";
+  EXPECT_LT(reachedMenu, 60.0);
+  EXPECT_EQ(replies[2]["met"], false);
+  EXPECT_EQ(replies[2]["scene"], "Menu");
+  EXPECT_NEAR(replies[2]["unscaledTime"].get<double>() - reachedMenu, 0.5, 1e-4);
+}
+
+// A bad command is answered with what is wrong, and the game goes on.
+TEST_F(Driver, ABadCommandIsAnsweredAndTheGameGoesOn) {
+  const struct {
+    std::string command;
+    std::string error;
+  } cases[] = {
+      {"not json", "malformed JSON"},
+      {R"({"op":"state")", "malformed JSON"},
+      {"[1,2]", "JSON object"},
+      {R"({"seconds":1})", "\"op\""},
+      {R"({"op":7})", "\"op\" must be a string"},
+      {R"({"op":"fly"})", "unknown op \"fly\""},
+      {R"({"op":"wait"})", "missing \"seconds\""},
+      {R"({"op":"wait","seconds":"2"})", "\"seconds\" must be a number"},
+      {R"({"op":"wait","seconds":-1})", "\"seconds\""},
+      {R"({"op":"wait","seconds":1e12})", "\"seconds\""},
+      {R"({"op":"waitFor","timeout":1})", "missing \"until\""},
+      {R"({"op":"waitFor","until":"scene:Menu"})", "missing \"timeout\""},
+      {R"({"op":"waitFor","until":"sunrise","timeout":1})", "unknown condition \"sunrise\""},
+      {R"({"op":"waitFor","until":"scene:","timeout":1})", "scene name"},
+      {R"({"op":"prefs"})", "\"get\""},
+      {R"({"op":"prefs","get":"Coins","set":{"Coins":1}})", "either"},
+      {R"({"op":"prefs","get":5})", "\"get\" must be a string"},
+      {R"({"op":"prefs","set":[1]})", "\"set\" must be an object"},
+      {R"({"op":"prefs","set":{"Coins":"many"}})", "\"Coins\""},
+      {R"({"op":"prefs","set":{"Coins":1.5}})", "\"Coins\""},
+      {R"({"op":"prefs","set":{"Coins":2147483648}})", "32-bit"},
+      {R"({"op":"prefs","set":{"Coins":-2147483649}})", "32-bit"},
+      {R"({"op":"prefs","set":{"Coins":18446744073709551615}})", "32-bit"},
+      {R"({"op":"prefs","set":{"Coins":7,"level":null}})", "\"level\""},
+      {R"({"op":"prefs","set":{"":1}})", "empty"},
+  };
+  std::vector<std::string> script;
+  for (const auto& c : cases) script.push_back(c.command);
+  script.push_back("");  // a blank line is no command and gets no reply
+  script.push_back(R"({"op":"prefs","get":"Coins"})");
+  script.push_back(R"({"op":"wait","seconds":0.25})");
+  const auto replies = Drive(script);
+  ASSERT_EQ(replies.size(), std::size(cases) + 2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(replies[i]["ok"], false) << cases[i].command;
+    ASSERT_TRUE(replies[i]["error"].is_string()) << cases[i].command;
+    EXPECT_NE(replies[i]["error"].get<std::string>().find(cases[i].error), std::string::npos)
+        << cases[i].command << " → " << replies[i]["error"];
+  }
+  EXPECT_EQ(replies[std::size(cases)]["present"], false) << "a set with one bad value writes nothing";
+  EXPECT_EQ(replies.back()["ok"], true);
+  EXPECT_NEAR(replies.back()["unscaledTime"].get<double>(), 0.25, 1e-4) << "no bad command let time pass";
+}
+
+TEST_F(Driver, QuitEndsTheRunAndNothingAfterItIsRead) {
+  int exitCode = -1;
+  const auto replies = Drive({R"({"op":"quit"})", R"({"op":"prefs","set":{"Coins":5}})"}, &exitCode);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0], json::parse(R"({"ok":true})"));
+  const auto after = Drive({R"({"op":"prefs","get":"Coins"})"});
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["present"], false);
+}
+
+TEST_F(Driver, TheEndOfInputEndsTheRunCleanly) {
+  int exitCode = -1;
+  EXPECT_TRUE(Drive({}, &exitCode).empty());
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(Driver, StartsInTheSceneNamed) {
+  const auto result = bftest::RunBannerfield({"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir",
+                                              data.dir().string(), "--scene", "End screen", "--seed", "9", "--size",
+                                              "1080x1920"},
+                                             "{\"op\":\"state\"}\n");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_EQ(result.outLines().size(), 1u) << result.out;
+  EXPECT_EQ(json::parse(result.outLines()[0])["scene"], "End screen");
+}
+
+}  // namespace
+
+namespace {
+
+// The game's log lines go to standard error, so a script reads nothing but replies.
+TEST(DriverOutput, LogLinesNeverReachTheReplies) {
+  bftest::TempFolder folder;
+  const auto assets = folder.dir() / "assets";
+  std::filesystem::copy(BF_SOURCE_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  // The menu cannot be loaded, so the loading screen's move to it is refused with a log line.
+  bftest::WriteBytes(assets / "scenes/Menu.json", R"({"objects": [{"name": "M", "components": [{"type": "Camera", "depth": "top"}]}]})");
+  const auto result = bftest::RunBannerfield(
+      {"drive", "--headless", "--assets", assets.string(), "--data-dir", (folder.dir() / "data").string()},
+      "{\"op\":\"wait\",\"seconds\":3}\n");
+  EXPECT_EQ(result.exitCode, 0);
+  const auto lines = result.outLines();
+  ASSERT_EQ(lines.size(), 1u) << result.out;
+  EXPECT_EQ(json::parse(lines[0])["scene"], "Loading");
+  EXPECT_NE(result.err.find("scenes/Menu.json: /objects/0/components/0/depth: expected an integer"), std::string::npos)
+      << result.err;
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Runs the built bannerfield executable as a child process: arguments, a script on standard
+// input, and what it printed on each stream.
+#include <string>
+#include <vector>
+
+namespace bftest {
+
+struct ProcessResult {
+  int exitCode = -1;  // -1 when it did not exit on its own
+  std::string out;
+  std::string err;
+  std::vector<std::string> outLines() const;
+  std::vector<std::string> errLines() const;
+};
+
+// `input` is written to the child's standard input, which is then closed.
+ProcessResult RunBannerfield(const std::vector<std::string>& args, const std::string& input = "");
+
+}  // namespace bftest
