@@ -139,6 +139,7 @@ TEST_P(LoadTargetTest, TheBarFillsToAMarkBetweenAlmostHalfAndFull) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, LoadTargetTest,
                          ::testing::Values(FillCase{0.2f, 0.65f}, FillCase{0.7f, 0.7f}, FillCase{0.0f, 0.45f},
-                                           FillCase{0.5f, 0.5f}, FillCase{0.49f, 0.94f}, FillCase{1.0f, 1.0f}));
+                                           FillCase{0.5f, 0.5f}, FillCase{0.49f, 0.94f}, FillCase{1.0f, 1.0f}),
+                         [](const auto& info) { return "drawn" + std::to_string(static_cast<int>(info.param.drawn * 100)); });
 
 }  // namespace
