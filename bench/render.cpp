@@ -68,7 +68,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SkipWithError(("no OpenGL ES: " + render.unavailableReason()).c_str());
     return;
   }
-  bf::Image frame;
+  bf::RgbaImage frame;
   render.ReadFrame(frame);  // warm-up: shaders, meshes and textures go to the GPU once
   // Reading the picture back waits for the GPU, so each iteration is a whole frame's work.
   for (auto _ : state) render.ReadFrame(frame);

@@ -6,14 +6,14 @@
 namespace bf {
 namespace {
 
-Image Filled(int size) {
-  Image image;
+RgbaImage Filled(int size) {
+  RgbaImage image;
   image.width = image.height = size;
   image.rgba.assign(static_cast<size_t>(size) * size * 4, 255);
   return image;
 }
 
-void Put(Image& image, int x, int y, uint8_t grey) {
+void Put(RgbaImage& image, int x, int y, uint8_t grey) {
   uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
   p[0] = p[1] = p[2] = grey;
   p[3] = 255;
@@ -28,7 +28,7 @@ uint8_t CellValue(int x, int y) {
 
 }  // namespace
 
-bool MakeBuiltinTexture(const std::string& name, Image& out) {
+bool MakeBuiltinTexture(const std::string& name, RgbaImage& out) {
   if (name == "white") {
     out = Filled(1);
     return true;

@@ -6,7 +6,7 @@
 
 namespace bf {
 
-struct Image {
+struct RgbaImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4
 
@@ -19,10 +19,10 @@ struct Image {
 
 // The built-in textures ("white", "checker", "grid", "noise"): light greys that the material's
 // colour tints. False when the name is not one of them.
-bool MakeBuiltinTexture(const std::string& name, Image& out);
+bool MakeBuiltinTexture(const std::string& name, RgbaImage& out);
 // A PNG file decoded to RGBA. False, with the reason, when it cannot be read.
-bool LoadPng(const std::string& path, Image& out, std::string* error);
+bool LoadPng(const std::string& path, RgbaImage& out, std::string* error);
 // Encodes and writes a PNG file. False, with the reason, when it cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string* error);
+bool WritePng(const std::string& path, const RgbaImage& image, std::string* error);
 
 }  // namespace bf

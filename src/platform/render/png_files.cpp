@@ -32,7 +32,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool LoadPng(const std::string& path, Image& out, std::string* error) {
+bool LoadPng(const std::string& path, RgbaImage& out, std::string* error) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!pixels) {
@@ -46,7 +46,7 @@ bool LoadPng(const std::string& path, Image& out, std::string* error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const RgbaImage& image, std::string* error) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     if (error) *error = "no picture to write to " + path;
     return false;

@@ -109,9 +109,12 @@ void RenderSystem::DrawInto(bool present) {
   const int width = Screen::width(), height = Screen::height();
   gl::FrameTarget& frame = renderer_->frame();
   if (!frame.Ensure(width, height, renderer_->samples())) {
-    Debug::Log("Rendering skipped a frame: no " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer");
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (size != refusedSize_) Debug::Log("Rendering skips frames: the driver refuses a " + size + " picture");
+    refusedSize_ = size;
     return;
   }
+  refusedSize_.clear();
   RenderStats stats;
   stats.frame = engine.frameCount();
 
@@ -135,7 +138,7 @@ void RenderSystem::DrawInto(bool present) {
   drawnFrame_ = stats.frame;
 }
 
-bool RenderSystem::ReadFrame(Image& out) {
+bool RenderSystem::ReadFrame(RgbaImage& out) {
   if (!MakeCurrent()) return false;
   Engine& engine = Engine::current();
   // Inside a frame that was drawn already the picture is current; anywhere else the scene may
@@ -149,7 +152,7 @@ bool RenderSystem::ReadFrame(Image& out) {
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
-  Image image;
+  RgbaImage image;
   if (!ReadFrame(image)) {
     if (error) *error = "no picture to save (" + (unavailableReason_.empty() ? "nothing drawn" : unavailableReason_) + ")";
     return false;
@@ -195,7 +198,7 @@ std::shared_ptr<UiTexture> RenderSystem::RenderPortrait(const GameObject& model,
   RenderStats stats;
   renderer_->DrawScene(target, list, view, light, stats);
   target.Resolve();
-  Image image;
+  RgbaImage image;
   if (!target.Read(image)) return nullptr;
   Unpremultiply(image.rgba);
   auto texture = std::make_shared<UiTexture>();
@@ -217,7 +220,12 @@ std::shared_ptr<UiTexture> RenderSystem::RenderPortrait(const Prefab& prefab, in
   if (!root) return nullptr;
   root->transform().setPosition(Vector3(0));
   root->transform().setRotation(Quaternion(1, 0, 0, 0));
-  return RenderPortrait(*root, size);
+  std::shared_ptr<UiTexture> picture = RenderPortrait(*root, size);
+  // Through the engine, so that any part a template made in code brought to life is
+  // unregistered as well.
+  Engine& engine = Engine::current();
+  while (!studio.roots().empty()) engine.DestroyImmediate(&studio.roots().back()->gameObject());
+  return picture;
 }
 
 bool Screenshot(const std::string& path) {

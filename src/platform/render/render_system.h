@@ -50,7 +50,7 @@ class RenderSystem : public EngineSystem {
   // The figures of the last drawn frame.
   const RenderStats& stats() const { return stats_; }
   // The current frame, top row first (drawn now unless this frame was drawn already).
-  bool ReadFrame(Image& out);
+  bool ReadFrame(RgbaImage& out);
   // Writes the current frame as a PNG. False, with the reason, when it cannot.
   bool SaveScreenshot(const std::string& path, std::string* error);
 
@@ -74,6 +74,7 @@ class RenderSystem : public EngineSystem {
   UiSource uiSource_;
   RenderStats stats_;
   long drawnFrame_ = -1;
+  std::string refusedSize_;  // a screen size the driver had no framebuffer for, logged once
 };
 
 // Writes the current frame to path as a PNG; false (with one log line) when it cannot.

@@ -15,7 +15,7 @@ struct MaterialFile : ::testing::Test {
   bftest::AssetEngine assets;
   void SetUp() override {
     assets.files.write("resources/Materials/Grass.json", R"({"type": "Material", "color": "#4a8c3f", "texture": "noise"})");
-    Image tiny;
+    RgbaImage tiny;
     tiny.width = tiny.height = 1;
     tiny.rgba = {10, 20, 30, 255};
     std::filesystem::create_directories(assets.files.dir() / "textures");

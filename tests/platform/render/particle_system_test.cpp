@@ -153,7 +153,7 @@ TEST_F(ParticleDrawing, ABurstIsDrawnInOneCallAndLightsUpTheScreen) {
   p->startColor = {1, 0.8f, 0.2f, 1};
   p->additive = true;
   engine().Step(kFrame);
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   EXPECT_EQ(renderer().stats().particles, 200);
   EXPECT_EQ(renderer().stats().drawCalls, 1);
   const Color centre = testing::MeanAround(frame, 160, 120);

@@ -60,13 +60,13 @@ class RenderTest : public ::testing::Test {
   }
   // The current frame. With BF_RENDER_TEST_SHOTS set to a folder, each one is also saved there
   // under the test's name, to look at.
-  Image Frame() {
-    Image image;
+  RgbaImage Frame() {
+    RgbaImage image;
     EXPECT_TRUE(renderer().ReadFrame(image));
     Keep(image);
     return image;
   }
-  static void Keep(const Image& image, const std::string& suffix = "") {
+  static void Keep(const RgbaImage& image, const std::string& suffix = "") {
     const char* folder = std::getenv("BF_RENDER_TEST_SHOTS");
     if (!folder || !*folder) return;
     static int counter = 0;
@@ -80,7 +80,7 @@ class RenderTest : public ::testing::Test {
 };
 
 // Mean colour (0–255 per channel) of a square of pixels around a point counted from the lower left.
-inline Color MeanAround(const Image& image, int x, int yFromBottom, int half = 3) {
+inline Color MeanAround(const RgbaImage& image, int x, int yFromBottom, int half = 3) {
   Color sum{0, 0, 0, 0};
   int n = 0;
   for (int y = yFromBottom - half; y <= yFromBottom + half; ++y)

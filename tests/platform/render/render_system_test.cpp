@@ -24,7 +24,7 @@ TEST_F(RenderSystemTest, RedCubeInFrontOfTheCameraShowsRedInTheCentreOfTheScreen
 
   const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "red_cube.png";
   ASSERT_TRUE(Screenshot(file.string()));
-  Image shot;
+  RgbaImage shot;
   std::string error;
   ASSERT_TRUE(LoadPng(file.string(), shot, &error)) << error;
   EXPECT_EQ(shot.width, 320);
@@ -75,7 +75,7 @@ TEST_F(RenderSystemTest, ShadowDarkensTheGroundBehindACubeUnderTheLight) {
   };
   for (const Case c : {Case{true, true}, Case{false, false}}) {
     sun->shadows = c.shadows;
-    const Image frame = Frame();
+    const RgbaImage frame = Frame();
     const Color behind = MeanAround(frame, static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
     const Color lit = MeanAround(frame, static_cast<int>(open.x), static_cast<int>(open.y));
     SCOPED_TRACE(c.shadows ? "with shadows" : "without shadows");
@@ -88,7 +88,7 @@ TEST_F(RenderSystemTest, ShadowDarkensTheGroundBehindACubeUnderTheLight) {
 
 TEST_F(RenderSystemTest, TexturesComeFromTheAssetsFolderAndAMissingOneIsDrawnPlainWithOneLogLine) {
   bftest::TempAssets files;
-  Image pixel;
+  RgbaImage pixel;
   pixel.width = pixel.height = 1;
   pixel.rgba = {200, 100, 50, 255};
   std::filesystem::create_directories(files.dir() / "textures");
@@ -101,7 +101,7 @@ TEST_F(RenderSystemTest, TexturesComeFromTheAssetsFolderAndAMissingOneIsDrawnPla
   right->material.texture = "Gone";
   left->material.unlit = right->material.unlit = true;
   Debug::ClearRecent();
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   Frame();
   const Vector3 l = Camera::main()->WorldToScreenPoint({-1, 0, 4.5f}), r = Camera::main()->WorldToScreenPoint({1, 0, 4.5f});
   const Color textured = MeanAround(frame, static_cast<int>(l.x), static_cast<int>(l.y), 2);
@@ -141,7 +141,7 @@ GameObject* AddUnit(const Vector3& position) {
 }
 
 TEST_F(RenderSystemTest, DrawCallsStayTheSameForTenAndAThousandIdenticalUnits) {
-  AddCamera({0, 30, -40}, {0, 0, 0});
+  AddCamera({0, 60, -70}, {0, 0, 3});  // the whole army in view
   AddMesh("plane", {0, 0, 0}, {0.5f, 0.7f, 0.3f, 1}, Vector3(10));
   AddSun({50, 30, 0});
   std::vector<RenderStats> runs;
@@ -155,6 +155,17 @@ TEST_F(RenderSystemTest, DrawCallsStayTheSameForTenAndAThousandIdenticalUnits) {
   EXPECT_EQ(runs[0].meshBatches, runs[1].meshBatches);
   EXPECT_EQ(runs[0].instances, 10 * 3 + 1);
   EXPECT_EQ(runs[1].instances, 1000 * 3 + 1);
+}
+
+TEST_F(RenderSystemTest, WhatTheCameraCannotSeeIsLeftOut) {
+  AddCamera({0, 0, 0}, {0, 0, 5});
+  AddMesh("cube", {0, 0, 5}, {1, 0, 0, 1});
+  AddMesh("cube", {0, 0, -5}, {1, 0, 0, 1});     // behind the camera
+  AddMesh("sphere", {40, 0, 5}, {0, 1, 0, 1});   // far off to the side
+  AddMesh("sphere", {0, 0, 5000}, {0, 1, 0, 1}); // beyond the far plane
+  ASSERT_TRUE(renderer().DrawFrame());
+  EXPECT_EQ(renderer().stats().instances, 1);
+  EXPECT_EQ(renderer().stats().meshBatches, 1);
 }
 
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrder) {
@@ -180,7 +191,7 @@ TEST_F(RenderSystemTest, AFrameWithoutACameraIsClearedAndStillShowsTheInterface)
   quad.color = {0, 1, 0, 1};
   ui.quads.push_back(quad);
   renderer().SetUiSource([&ui] { return &ui; });
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   EXPECT_GT(MeanAround(frame, 160, 120).g, 250);
   EXPECT_LT(MeanAround(frame, 20, 20).g, 40);
 }
@@ -209,7 +220,7 @@ TEST_F(RenderSystemTest, PortraitHasTheUnitsColourOnATransparentBackground) {
   }
   EXPECT_GT(bodyBlue, 96 * 96 / 20) << "the blue body hardly shows";
   EXPECT_GT(transparent, 96 * 96 / 5) << "the background is not transparent";
-  Image corners;
+  RgbaImage corners;
   corners.width = corners.height = 96;
   corners.rgba = portrait->rgba;
   Keep(corners);
@@ -237,11 +248,41 @@ TEST_F(RenderSystemTest, PortraitOfATemplateRunsNoneOfItsHooks) {
   ASSERT_NE(portrait, nullptr);
   EXPECT_EQ(HookCounter::awakes, 0);
   EXPECT_EQ(engine().activeScene().objectCount(), objectsBefore);
-  Image image;
+  EXPECT_TRUE(engine().FindObjectsOfType<MeshRenderer>(true).empty()) << "a part of the model outlived its picture";
+  engine().Step(1.0f / 60);
+  RgbaImage image;
   image.width = image.height = 48;
   image.rgba = portrait->rgba;
   Keep(image);
   EXPECT_TRUE(IsRed(MeanAround(image, 24, 24, 2)));
+}
+
+TEST_F(RenderSystemTest, AUnitTemplateInJsonIsAModelOfParts) {
+  bftest::TempAssets files;
+  files.write("prefabs/Knight.json", R"({"name": "Knight", "children": [
+    {"name": "Body", "position": [0, 1, 0], "scale": [0.6, 0.5, 0.6],
+     "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": "#2060e0"}]},
+    {"name": "Head", "position": [0, 1.8, 0], "scale": [0.4, 0.4, 0.4],
+     "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": {"color": "#f0c8a0"}}]},
+    {"name": "Shield", "position": [-0.4, 1, 0.2], "scale": [0.5, 0.06, 0.5], "rotation": [0, 0, 90],
+     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": "#806040", "texture": "grid"}}]}]})");
+  auto* db = new AssetDatabase(files.dir());
+  engine().AddSystem(std::unique_ptr<AssetDatabase>(db));
+  auto prefab = db->FindPrefab("Knight");
+  ASSERT_NE(prefab, nullptr);
+
+  auto portrait = RenderPortrait(*prefab, 64);
+  ASSERT_NE(portrait, nullptr);
+  int blue = 0;
+  for (size_t i = 0; i < portrait->rgba.size(); i += 4)
+    blue += portrait->rgba[i + 3] == 255 && portrait->rgba[i + 2] > 2 * portrait->rgba[i];
+  EXPECT_GT(blue, 64 * 64 / 20);
+
+  AddCamera({0, 2, -6}, {0, 1, 0});
+  for (int i = 0; i < 4; ++i) ASSERT_NE(Instantiate(*prefab), nullptr);
+  ASSERT_TRUE(renderer().DrawFrame());
+  EXPECT_EQ(renderer().stats().instances, 12);
+  EXPECT_EQ(renderer().stats().meshBatches, 3);
 }
 
 TEST_F(RenderSystemTest, PortraitOfNothingOrOfABadSizeIsRefused) {

@@ -37,7 +37,7 @@ class UiDrawing : public RenderTest {
 
 TEST_F(UiDrawing, TexturesShowTheirTopRowAtTheTop) {
   ui.quads.push_back(Quad({0, 0, 320, 240}, RedOverBlue()));
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   const Color top = MeanAround(frame, 160, 200), bottom = MeanAround(frame, 160, 40);
   EXPECT_GT(top.r, 200);
   EXPECT_LT(top.b, 40);
@@ -48,7 +48,7 @@ TEST_F(UiDrawing, TexturesShowTheirTopRowAtTheTop) {
 TEST_F(UiDrawing, TintAndAlphaBlendOverWhatIsBelowInDrawingOrder) {
   ui.quads.push_back(Quad({0, 0, 320, 240}, nullptr, {0, 1, 0, 1}));
   ui.quads.push_back(Quad({80, 60, 160, 120}, nullptr, {1, 0, 0, 0.5f}));
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   const Color centre = MeanAround(frame, 160, 120), edge = MeanAround(frame, 20, 20);
   EXPECT_NEAR(centre.r, 127, 4);
   EXPECT_NEAR(centre.g, 127, 4);
@@ -60,7 +60,7 @@ TEST_F(UiDrawing, AClipRectangleCutsTheQuadLikeAScrollView) {
   UiQuad q = Quad({0, 0, 320, 240}, nullptr, {1, 1, 1, 1});
   q.clip = {0, 0, 160, 240};
   ui.quads.push_back(q);
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   EXPECT_GT(MeanAround(frame, 80, 120).r, 250);
   EXPECT_LT(MeanAround(frame, 240, 120).r, 5);
 }
@@ -98,7 +98,7 @@ TEST_F(UiDrawing, APortraitShowsInTheInterfaceWithItsTransparentBackground) {
   ASSERT_NE(portrait, nullptr);
   ui.quads.push_back(Quad({0, 0, 320, 240}, nullptr, {0, 0, 1, 1}));
   ui.quads.push_back(Quad({100, 60, 120, 120}, portrait));
-  const Image frame = Frame();
+  const RgbaImage frame = Frame();
   const Color centre = MeanAround(frame, 160, 120), corner = MeanAround(frame, 104, 64, 2);
   EXPECT_GT(centre.r, 200);
   EXPECT_LT(centre.b, 40);

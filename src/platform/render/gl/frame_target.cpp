@@ -66,9 +66,9 @@ void FrameTarget::Resolve() const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool FrameTarget::Read(Image& out) const {
+bool FrameTarget::Read(RgbaImage& out) const {
   if (!resolveFramebuffer_) return false;
-  Image bottomUp;
+  RgbaImage bottomUp;
   bottomUp.width = width_;
   bottomUp.height = height_;
   bottomUp.rgba.resize(static_cast<size_t>(width_) * height_ * 4);

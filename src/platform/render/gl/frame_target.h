@@ -20,7 +20,7 @@ class FrameTarget {
   // Makes the drawn picture readable.
   void Resolve() const;
   // The resolved picture, top row first.
-  bool Read(Image& out) const;
+  bool Read(RgbaImage& out) const;
   // Copies the resolved picture into the window's framebuffer.
   void PresentToWindow(int windowWidth, int windowHeight) const;
 

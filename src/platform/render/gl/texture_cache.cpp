@@ -17,7 +17,7 @@ void SetSampling(bool repeat, bool mipmaps) {
 
 }  // namespace
 
-GLuint UploadTexture(const Image& image, bool repeat, bool mipmaps) {
+GLuint UploadTexture(const RgbaImage& image, bool repeat, bool mipmaps) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -29,7 +29,7 @@ GLuint UploadTexture(const Image& image, bool repeat, bool mipmaps) {
 }
 
 TextureCache::TextureCache() {
-  Image white;
+  RgbaImage white;
   MakeBuiltinTexture("white", white);
   white_ = UploadTexture(white, true, false);
 }
@@ -45,7 +45,7 @@ GLuint TextureCache::Material(const std::string& name) {
   if (name.empty() || name == "white") return white_;
   auto it = materials_.find(name);
   if (it != materials_.end()) return it->second;
-  Image image;
+  RgbaImage image;
   std::string error;
   bool ok = MakeBuiltinTexture(name, image);
   if (!ok) {

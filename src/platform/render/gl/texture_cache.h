@@ -42,6 +42,6 @@ class TextureCache {
 };
 
 // Uploads an RGBA image (top row first) into a new texture.
-GLuint UploadTexture(const Image& image, bool repeat, bool mipmaps);
+GLuint UploadTexture(const RgbaImage& image, bool repeat, bool mipmaps);
 
 }  // namespace bf::gl
