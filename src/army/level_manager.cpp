@@ -18,7 +18,8 @@ void LevelManager::Awake() {
   if (!levelData) {
     // Without a catalogue no level can be set up; sending the player to the end screen would
     // tell them they had finished the game, so the scene stays as it is.
-    bf::Debug::Log(std::string("LevelManager: the catalogue \"") + kCatalogueName + "\" is missing or not a LevelData");
+    bf::Debug::Log(std::string("LevelManager: the catalogue \"") + kCatalogueName +
+                   "\" is missing or not a LevelData");
     return;
   }
   if (CurrentLevel() >= static_cast<int>(levelData->levels.size())) bf::SceneManager::LoadScene(kEndScene);
@@ -27,7 +28,8 @@ void LevelManager::Awake() {
 void LevelManager::Start() { SubscribeToEvents(); }
 
 void LevelManager::SubscribeToEvents() {
-  if (EventManager::Instance) EventManager::Instance->OnBattleWon.Subscribe(this, &LevelManager::AdvanceCounters);
+  if (EventManager::Instance)
+    EventManager::Instance->OnBattleWon.Subscribe(this, &LevelManager::AdvanceCounters);
 }
 
 // Works on the saved counters alone: "currentLevel" always grows, "level" (which picks the next

@@ -42,8 +42,8 @@ TEST(Simulate, TapsBeyondTheBudgetAreRefusedAndCounted) {
   EXPECT_EQ(r.refused, 2);
   EXPECT_GT(r.frames, 0);
   const auto j = nlohmann::json::parse(r.ToJson());
-  for (const char* key : {"winner", "seconds", "frames", "placed", "refused", "playersLeft", "enemiesLeft", "enemiesKilled",
-                          "coinsEarned"})
+  for (const char* key : {"winner", "seconds", "frames", "placed", "refused", "playersLeft", "enemiesLeft",
+                          "enemiesKilled", "coinsEarned"})
     EXPECT_TRUE(j.contains(key)) << key;
 }
 
@@ -64,7 +64,8 @@ TEST_P(SimulateRefusesTest, BadArgumentsGetOneLineNamingThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimulateRefusesTest,
                          ::testing::Values(BadRun{"LevelPastTheEnd", Level(999, {{0, 0, 0}}), "--level 999"},
-                                           BadRun{"CellOutsideTheGrid", Level(0, {{0, 5, 0}}), "--place 0@5,0"},
+                                           BadRun{"CellOutsideTheGrid", Level(0, {{0, 5, 0}}),
+                                                  "--place 0@5,0"},
                                            BadRun{"UnknownTroop", Level(0, {{42, 0, 0}}), "--place 42@0,0"},
                                            BadRun{"NothingPlaced", Level(0, {}), "no unit was placed"},
                                            BadRun{"NoHeroCellsOnSmallGrids",

@@ -53,7 +53,8 @@ TEST_F(EnemyArmyTest, EmptyEntryLeavesItsSlotFree) {
   Load("Desert");
   const auto placed = Positions();
   ASSERT_EQ(placed.size(), 8u);
-  for (const auto& p : placed) EXPECT_FALSE(std::abs(p.x - 1) < 1e-3f && std::abs(p.z - 1) < 1e-3f) << "the centre slot";
+  for (const auto& p : placed)
+    EXPECT_FALSE(std::abs(p.x - 1) < 1e-3f && std::abs(p.z - 1) < 1e-3f) << "the centre slot";
 }
 
 TEST_F(EnemyArmyTest, ZeroSizedFormationPlacesNothingAndNeverRaisesAVictory) {

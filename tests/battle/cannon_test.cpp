@@ -8,8 +8,8 @@
 #include "battle/enemy.h"
 #include "battle_world.h"
 #include "frame/object_pools_manager.h"
-#include "platform/nav/nav_mesh_agent.h"
 #include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
 
 namespace {
 

@@ -50,7 +50,8 @@ TEST_F(SpellsTest, OverlappingBoostsStackAndEveryRaiseIsTakenBack) {
   const float lateBase = late->damage;
   Seconds(4);
   EXPECT_FLOAT_EQ(troop->damage, base);
-  EXPECT_FLOAT_EQ(caster->GetComponent<Player>()->damage, casterBase) << "the caster was raised and lowered too";
+  EXPECT_FLOAT_EQ(caster->GetComponent<Player>()->damage, casterBase)
+      << "the caster was raised and lowered too";
   EXPECT_FLOAT_EQ(late->damage, lateBase) << "a unit deployed after the casts is not lowered";
   EXPECT_TRUE(boost.boostedPlayers.empty());
 }

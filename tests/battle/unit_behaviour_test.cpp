@@ -114,8 +114,9 @@ TEST_P(DamageTest, UnitCountsAsDeadOnceLivesFallBelowOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
-                         ::testing::Values(LifeCase{2, 1, false}, LifeCase{1.99f, 1, true}, LifeCase{10, -5, false},
-                                           LifeCase{0.5f, -0.5f, false}, LifeCase{5, 5, true}));
+                         ::testing::Values(LifeCase{2, 1, false}, LifeCase{1.99f, 1, true},
+                                           LifeCase{10, -5, false}, LifeCase{0.5f, -0.5f, false},
+                                           LifeCase{5, 5, true}));
 
 TEST_F(UnitBehaviourTest, DeadUnitSinksTwoUnitsAndIsDestroyedThreeSecondsAfterTheLethalHit) {
   bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});

@@ -47,7 +47,8 @@ TEST_F(WholeBattleTest, FirstLevelIsWonPaidIntoTheWalletAndTheNextLevelUnlocked)
   // The survivors stand down.
   Frames(2);
   for (const auto& unit : Roster().players)
-    EXPECT_EQ(unit->GetComponent<Player>()->stateMachine()->currentState(), &unit->GetComponent<Player>()->states()->idle);
+    EXPECT_EQ(unit->GetComponent<Player>()->stateMachine()->currentState(),
+              &unit->GetComponent<Player>()->states()->idle);
 }
 
 TEST_F(WholeBattleTest, LoneTroopAgainstALargeArmyLosesAndEarnsNothing) {
