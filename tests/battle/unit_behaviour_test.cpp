@@ -169,4 +169,20 @@ TEST_F(UnitBehaviourTest, SurvivorsReturnToIdleWhenTheBattleIsOverAndTheDeadStay
   EXPECT_EQ(StateOf<Player>(fallen), &States<Player>(fallen).die);
 }
 
+TEST_F(UnitBehaviourTest, AttackerWhoseTargetVanishesLooksForAnother) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {0, 7.9f, 0});
+  bf::GameObject* first = SpawnEnemy("Enemies/Orc Warrior", {-1, 7.9f, 0});
+  bf::GameObject* second = SpawnEnemy("Enemies/Orc Warrior", {-6, 7.9f, 0});
+  Hub().OnBattleStart.Raise();
+  Frames(1);
+  Player* unit = troop->GetComponent<Player>();
+  ASSERT_EQ(unit->currentTarget.get(), first);
+  unit->stateMachine()->SetState(&unit->states()->attack);
+  std::erase_if(EnemyManager::Instance->enemies, [first](const auto& h) { return h.get() == first; });
+  bf::Destroy(first);
+  Frames(2);
+  EXPECT_EQ(unit->currentTarget.get(), second);
+  EXPECT_NE(unit->stateMachine()->currentState(), &unit->states()->attack);
+}
+
 }  // namespace
