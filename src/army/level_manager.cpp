@@ -52,7 +52,3 @@ const EnemyArmyLevel* LevelManager::LevelAt(int index) {
 }
 
 int LevelManager::CurrentLevel() { return bf::PlayerPrefs::GetInt(SavedKeys::currentLevel, 0); }
-
-int LevelManager::LevelCount() {
-  return (Instance && Instance->levelData) ? static_cast<int>(Instance->levelData->levels.size()) : 0;
-}
