@@ -92,4 +92,24 @@ TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
   std::filesystem::remove_all(home);
 }
 
+TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {
+  auto options = Level(5, {{2, 0, 0}, {2, 0, 1}, {1, 1, 0}, {1, 1, 1}, {4, 2, 2}}, 300);
+  options.heroCell = 1;
+  options.seed = 7;
+  simulate::Result first, second;
+  std::string error;
+  ASSERT_TRUE(simulate::Run(options, first, error)) << error;
+  ASSERT_TRUE(simulate::Run(options, second, error)) << error;
+  EXPECT_EQ(first.ToJson(), second.ToJson());
+  EXPECT_NE(first.winner, "none");
+  EXPECT_EQ(first.placed, 6);
+  if (first.winner == "player") {
+    EXPECT_EQ(first.enemiesLeft, 0);
+    EXPECT_EQ(first.coinsEarned, 10 * first.enemiesKilled);
+  } else {
+    EXPECT_EQ(first.playersLeft, 0);
+    EXPECT_EQ(first.coinsEarned, 0);
+  }
+}
+
 }  // namespace
