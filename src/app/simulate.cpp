@@ -18,6 +18,9 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/store/store.h"
 
 namespace simulate {
@@ -47,7 +50,13 @@ struct StoreSession {
   StoreSession& operator=(const StoreSession&) = delete;
 };
 
+// The finger lands where the camera shows the cell, so the cell's own check of whether the tap
+// lies over the interface sees the real point.
 void Tap(bf::GameObject& cell) {
+  if (bf::Camera* camera = bf::Camera::main()) {
+    const bf::Vector3 screen = camera->WorldToScreenPoint(cell.transform().position());
+    bf::Input::PointerMove(bf::Input::kDriverPointer, bf::Vector2(screen.x, screen.y));
+  }
   for (const auto& component : cell.components())
     if (component->isActiveAndEnabled()) component->OnPointerDown();
 }
