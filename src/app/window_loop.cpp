@@ -1,12 +1,21 @@
 #include "app/window_loop.h"
 
 #include "app/command.h"
+#include "platform/app/app.h"
 
 namespace bf::app {
 
-int RunInWindow(GameRun&, const std::function<bool()>&) {
-  PrintError("the window is not available in this build; run with --headless");
-  return kExitFailure;
+int RunInWindow(GameRun& run, const std::function<bool()>& beforeFrame) {
+  App* window = run.window();
+  if (!window) {
+    PrintError("this run has no window; start it without --headless");
+    return kExitFailure;
+  }
+  while (!run.engine().quitRequested()) {
+    if (beforeFrame && !beforeFrame()) break;
+    if (!window->RunFrame()) break;
+  }
+  return 0;
 }
 
 }  // namespace bf::app
