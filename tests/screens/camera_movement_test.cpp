@@ -7,6 +7,7 @@
 
 #include "../frame/frame_test_support.h"
 #include "frame/event_manager.h"
+#include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -222,6 +223,36 @@ TEST(InputManagerSampling, ReadsBothAxesEveryFrameAndLogsThemWhenAsked) {
   EXPECT_EQ(lines[0], "Horizontal Axis: 0.25");
   EXPECT_EQ(lines[1], "Vertical Axis: 0");
   bf::Debug::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The rig template that battle scenes place: its manager finds the rig and the camera in it.
+TEST(CameraRigTemplate, WiresTheManagerToItsRigAndCameraAndGlidesWhenTheBattleStarts) {
+  bf::Engine engine;
+  frame_test::TempAssets assets(R"(["Field"])");
+  std::filesystem::copy_file(std::filesystem::path(BF_SOURCE_ASSETS_DIR) / "prefabs" / "Camera Rig.json",
+                             assets.path() / "prefabs" / "Camera Rig.json");
+  assets.Write("scenes/Field.json", R"({"objects": [
+    {"name": "Hub", "components": [{"type": "EventManager"}]},
+    {"prefab": "Camera Rig", "name": "Camera Rig"}]})");
+  assets.Install();
+  bf::SceneManager::LoadSceneNow("Field");
+  engine.Step(kFrame);
+  bf::GameObject* rig = engine.activeScene().FindPath("Camera Rig");
+  bf::GameObject* camera = engine.activeScene().FindPath("Camera Rig/Main Camera");
+  ASSERT_TRUE(rig && camera && CameraManager::Instance && InputManager::Instance);
+  EXPECT_EQ(CameraManager::Instance->cameraParent.get(), rig);
+  EXPECT_EQ(CameraManager::Instance->mainCamera.get(), camera->GetComponent<bf::Camera>());
+  auto* movement = camera->GetComponent<CameraMovement>();
+  EXPECT_EQ(camera->transform().position(), movement->preGamePos);
+  EventManager::Instance->OnBattleStart.Raise();
+  for (int i = 0; i < 90; ++i) engine.Step(kFrame);
+  EXPECT_TRUE(movement->panning());
+  EXPECT_LT(glm::distance(camera->transform().position(), movement->gamePlayPos),
+            glm::distance(movement->preGamePos, movement->gamePlayPos));
 }
 
 }  // namespace
