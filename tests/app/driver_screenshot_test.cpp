@@ -103,6 +103,33 @@ TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
   EXPECT_TRUE(fs::is_directory(project.dir() / "folder.png"));
 }
 
+// The fingers through the built game: every bad command gets its error and the game goes on.
+TEST_F(DriverScreenshot, InputCommandsThroughTheBuiltGameAnswerEveryLine) {
+  const std::vector<std::string> commands = {
+      R"({"op":"buttons"})",
+      R"({"op":"tap","screen":[16, 184]})",
+      R"({"op":"tap","screen":[500, 10]})",
+      R"({"op":"tap","somewhere":true})",
+      R"({"op":"press","action":"Nobody.Home"})",
+      R"({"op":"axis","h":0.5,"v":-0.25})",
+      R"({"op":"axis","h":0.5})",
+      R"({"op":"wait","seconds":0.1})",
+  };
+  const auto replies = Drive(commands, {"--headless", "--size", "320x200"});
+  ASSERT_EQ(replies.size(), commands.size());
+  ASSERT_EQ(replies[0]["buttons"].size(), 1u) << replies[0].dump();
+  EXPECT_EQ(replies[0]["buttons"][0]["object"], "Canvas/Go");
+  EXPECT_EQ(replies[0]["buttons"][0]["action"], "") << "a button bound to nothing";
+  EXPECT_EQ(replies[1]["ui"], "Canvas/Go");
+  EXPECT_EQ(replies[2]["error"], "the point [500,10] is outside the 320x200 screen");
+  EXPECT_EQ(replies[3]["error"], "a tap needs a target: \"screen\"");
+  EXPECT_EQ(replies[4]["error"], "no visible button is bound to \"Nobody.Home\"");
+  EXPECT_EQ(replies[5], json::parse(R"({"ok":true,"horizontal":0.5,"vertical":-0.25})"));
+  EXPECT_EQ(replies[6]["error"], "missing \"v\"");
+  EXPECT_EQ(replies[7]["labels"], json::parse(R"({"Caption":"Go!"})"));
+  EXPECT_NEAR(replies[7]["time"].get<double>(), 0.1, 1e-6);
+}
+
 // A real SDL window on SDL's off-screen video driver: no display needed, the same frame loop.
 TEST_F(DriverScreenshot, AWindowedRunAnswersBetweenFramesAndTakesItsPicture) {
   const bftest::ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
