@@ -1,5 +1,8 @@
 #include "app/launch.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/game_wiring.h"
 #include "platform/app/app.h"
 #include "platform/assets/asset_database.h"
@@ -85,8 +88,17 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
 }
 
 void GameRun::StepFrame() {
-  if (window_) window_->RunFrame();
-  else engine_->Step(kFrameSeconds);
+  if (!window_) {
+    engine_->Step(kFrameSeconds);
+    return;
+  }
+  // Where the display does not pace the frames (no vertical sync, a virtual display), frames
+  // are kept from running faster than this, so a menu does not burn a whole core.
+  constexpr std::chrono::microseconds kShortestFrame{1'000'000 / 120};
+  const auto start = std::chrono::steady_clock::now();
+  window_->RunFrame();
+  const auto spent = std::chrono::steady_clock::now() - start;
+  if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
 }
 
 }  // namespace bf::app

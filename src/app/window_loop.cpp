@@ -6,14 +6,13 @@
 namespace bf::app {
 
 int RunInWindow(GameRun& run, const std::function<bool()>& beforeFrame) {
-  App* window = run.window();
-  if (!window) {
+  if (!run.window()) {
     PrintError("this run has no window; start it without --headless");
     return kExitFailure;
   }
   while (!run.engine().quitRequested()) {
     if (beforeFrame && !beforeFrame()) break;
-    if (!window->RunFrame()) break;
+    run.StepFrame();
   }
   return 0;
 }
