@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/driver_queries.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace bf::driver {
 namespace {
@@ -71,10 +72,20 @@ Vector2 TapPoint(const Json& command) {
   return p;
 }
 
+// The interface element that answers a press at a point: the button or other control that
+// handles it (a caption passes presses to its button), else the element the finger meets.
+GameObject* ControlUnder(const Vector2& p) {
+  const auto under = EventSystem::RaycastAll(p);
+  if (under.empty()) return nullptr;
+  if (Component* c = FindUiHandler<IPointerClickHandler>(under.front())) return &c->gameObject();
+  if (Component* c = FindUiHandler<IPointerPressHandler>(under.front())) return &c->gameObject();
+  if (Component* c = FindUiHandler<IDragHandler>(under.front())) return &c->gameObject();
+  return under.front();
+}
+
 Json Tap(const Json& command, Session&) {
   const Vector2 p = TapPoint(command);
-  const auto under = EventSystem::RaycastAll(p);
-  const Handle<GameObject> top(under.empty() ? nullptr : under.front());
+  const Handle<GameObject> top(ControlUnder(p));
   const long pressesBefore = app::LastWorldPress().count;
   Input::PointerDown(Input::kDriverPointer, p);
   Input::PointerUp(Input::kDriverPointer, p);
