@@ -23,7 +23,8 @@ App::~App() {
   if (window_ && Engine::exists() && &Engine::current() == &engine_)
     if (auto* render = engine_.GetSystem<RenderSystem>()) render->UseContext(nullptr);
   if (window_) SDL_DestroyWindow(window_);
-  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends: shutting it down unloads the GL driver, which
+  // orphans the driver's own allocations, and the next window would pay its start-up again.
 }
 
 bool App::Open(std::string* error) {
@@ -36,7 +37,6 @@ bool App::Open(std::string* error) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  sdlVideo_ = true;
   // Phones give OpenGL ES 3.0; asking for the same on the desktop keeps the two alike.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -44,6 +44,10 @@ bool App::Open(std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off-screen and copied in
+  // Held for the life of the process, like SDL's video: otherwise destroying the window unloads
+  // the GL driver and orphans its allocations.
+  static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)glLibraryHeld;
   const int width = options_.width > 0 ? options_.width : kWindowWidth;
   const int height = options_.height > 0 ? options_.height : kWindowHeight;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -80,6 +84,17 @@ void App::UpdateScreenSize() {
   else
     SDL_GetWindowSize(window_, &width, &height);
   if (width > 0 && height > 0) Screen::SetSize(width, height);
+}
+
+float App::pixelsPerPoint() const {
+  if (!window_) return 1.0f;
+  int points = 0, pixels = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)
+    SDL_GL_GetDrawableSize(window_, &pixels, &unused);
+  else
+    pixels = points;
+  return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
 }
 
 void App::UpdatePause() {
@@ -158,6 +173,12 @@ bool App::RunFrame() {
     lastCounter_ = now;
   }
   engine_.Step(delta);
+  if (!options_.headless && options_.maxFramesPerSecond > 0) {
+    const double shortest = 1.0 / options_.maxFramesPerSecond;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < shortest) SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000.0));
+  }
   return !engine_.quitRequested();
 }
 

@@ -27,6 +27,9 @@ struct AppOptions {
   std::string title = "Bannerfield";
   float headlessFrameTime = 1.0f / 60.0f;
   bool vsync = true;
+  // A window never runs faster than this, even where the display does not hold frames back
+  // (a virtual display, vertical sync turned off): the game must not spin a core for nothing.
+  int maxFramesPerSecond = 120;
 };
 
 class App {
@@ -53,6 +56,10 @@ class App {
   // reactions can be checked without a window.
   void HandleEvent(const SDL_Event& event);
 
+  // Drawable pixels per window point (above 1 on high-density screens): SDL reports pointer
+  // positions in points, the screen is measured in pixels.
+  float pixelsPerPoint() const;
+
   bool paused() const { return minimised_ || unfocused_ || inBackground_; }
   bool headless() const { return options_.headless; }
   SDL_Window* window() const { return window_; }
@@ -66,7 +73,6 @@ class App {
   AppOptions options_;
   EventHandler eventHandler_;
   SDL_Window* window_ = nullptr;
-  bool sdlVideo_ = false;
   bool minimised_ = false, unfocused_ = false, inBackground_ = false;
   bool notifiedPaused_ = false;
   uint64_t lastCounter_ = 0;

@@ -100,6 +100,8 @@ struct WorldImpl {
   void DeliverContacts();
   void ForgetPairsOf(const Collider* c);
 
+  // Bodies asleep on something that leaves the world must notice and fall.
+  void WakeTouching(const btCollisionObject* object);
   void DetachCollider(ColliderEntry& e);
   void AttachCollider(ColliderEntry& e);
   void RebuildCompound(BodyEntry& b);

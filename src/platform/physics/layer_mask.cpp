@@ -34,4 +34,37 @@ int LayerMask::GetMask(std::initializer_list<std::string> names) {
   return mask;
 }
 
+void JsonCodec<LayerMask>::Read(LayerMask& out, const json& j, LoadContext& ctx, const std::string& path) {
+  if (j.is_number_integer()) {
+    out.value = static_cast<int>(j.get<long long>());
+    return;
+  }
+  auto layerOf = [&](const json& item, const std::string& where) {
+    if (!item.is_string()) {
+      ctx.Error(where, "expected a layer name, got " + JsonTypeName(item));
+      return -1;
+    }
+    const std::string name = item.get<std::string>();
+    const int layer = ctx.assets ? ctx.assets->LayerIndex(name) : LayerMask::NameToLayer(name);
+    if (layer < 0 || layer >= 32) ctx.Error(where, "unknown layer \"" + name + "\"");
+    return layer < 32 ? layer : -1;
+  };
+  int mask = 0;
+  if (j.is_string()) {
+    const int layer = layerOf(j, path);
+    if (layer < 0) return;
+    mask = 1 << layer;
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) {
+      const int layer = layerOf(j[i], path + "/" + std::to_string(i));
+      if (layer < 0) return;
+      mask |= 1 << layer;
+    }
+  } else {
+    ctx.Error(path, "expected a list of layer names or a number, got " + JsonTypeName(j));
+    return;
+  }
+  out.value = mask;
+}
+
 }  // namespace bf

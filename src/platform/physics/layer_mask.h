@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/assets/codec.h"
+
 namespace bf {
 
 struct LayerMask {
@@ -22,6 +24,12 @@ struct LayerMask {
 
   operator int() const { return value; }
   bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0; }
+};
+
+// In data files a mask is a list of layer names (["Ground", "Units"]), one name, or the number.
+template <>
+struct JsonCodec<LayerMask> {
+  static void Read(LayerMask& out, const json& j, LoadContext& ctx, const std::string& path);
 };
 
 }  // namespace bf

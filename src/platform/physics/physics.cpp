@@ -47,19 +47,39 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask) {
 
 void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
 
+namespace {
+template <class Call>
+void TellEnabledComponents(GameObject& object, Call call) {
+  // A handler may add, remove or destroy components: walk a copy that notices.
+  std::vector<Handle<Component>> listeners;
+  for (const auto& c : object.components()) listeners.emplace_back(c.get());
+  for (const Handle<Component>& h : listeners) {
+    Component* c = h.get();
+    if (c && c->isActiveAndEnabled() && !c->destroyPending()) call(*c);
+  }
+}
+}  // namespace
+
 GameObject* PhysicsPick(const Vector2& screenPoint) {
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.pressedObject.reset();
   Camera* camera = Camera::main();
   if (!camera) return nullptr;
   RaycastHit hit;
   if (!Physics::Raycast(camera->ScreenPointToRay(screenPoint), hit)) return nullptr;
   Handle<GameObject> picked(&hit.collider->gameObject());
-  std::vector<Handle<Component>> listeners;
-  for (const auto& c : picked->components()) listeners.emplace_back(c.get());
-  for (const Handle<Component>& h : listeners) {
-    Component* c = h.get();
-    if (c && c->isActiveAndEnabled() && !c->destroyPending()) c->OnPointerDown();
-  }
+  world.pressedObject = picked;
+  TellEnabledComponents(*picked, [](Component& c) { c.OnPointerDown(); });
   return picked.get();
+}
+
+GameObject* PhysicsRelease() {
+  PhysicsWorld& world = PhysicsWorld::Get();
+  Handle<GameObject> pressed = world.pressedObject;
+  world.pressedObject.reset();
+  if (!pressed) return nullptr;
+  TellEnabledComponents(*pressed, [](Component& c) { c.OnPointerUp(); });
+  return pressed.get();
 }
 
 }  // namespace bf

@@ -71,5 +71,8 @@ class Physics {
 // first collider hit. Returns that object, or null when there is no camera or nothing was hit.
 // The input layer calls it for taps the user interface did not take.
 GameObject* PhysicsPick(const Vector2& screenPoint);
+// The finger lifted: OnPointerUp on every enabled component of the object the last PhysicsPick
+// found (wherever the finger is now), once. Returns that object, or null.
+GameObject* PhysicsRelease();
 
 }  // namespace bf

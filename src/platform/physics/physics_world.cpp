@@ -11,6 +11,8 @@ namespace bf {
 namespace {
 // Bullet needs a finite ray; nothing on a battlefield is this far away.
 constexpr float kLongestRay = 1.0e5f;
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) {
@@ -70,7 +72,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float maxDistance, int layerMask, bool all) {
   std::vector<RaycastHit> out;
   const float directionLength = glm::length(ray.direction);
-  if (!(maxDistance > 0) || !(directionLength > 1e-12f) || !std::isfinite(directionLength)) return out;
+  // A broken ray (not a number, no direction) finds nothing rather than upsetting Bullet.
+  if (!(maxDistance > 0) || !(directionLength > 1e-12f) || !std::isfinite(directionLength) ||
+      !Finite(ray.origin))
+    return out;
   impl_->Sync(false);
   // Bullet's ray tests lose precision with the ray's length: reach no further than the world.
   btVector3 lo, hi;
@@ -94,9 +99,10 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float maxDistance, in
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
-  impl_->Sync(false);
-  btSphereShape sphere(std::max(radius, 1e-4f));
   std::vector<Collider*> out;
+  if (!Finite(center) || std::isnan(radius)) return out;
+  impl_->Sync(false);
+  btSphereShape sphere(std::clamp(radius, 1e-4f, kLongestRay));
   for (detail::ColliderEntry* e :
        impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), detail::ToBt(center)), layerMask,
                       queriesHitTriggers))

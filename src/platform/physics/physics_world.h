@@ -29,6 +29,8 @@ class PhysicsWorld : public EngineSystem {
   Vector3 gravity() const;
   void setGravity(const Vector3& g);
   bool queriesHitTriggers = true;
+  // The object of the last tap on a collider, until the finger is lifted.
+  Handle<GameObject> pressedObject;
 
   void FixedStep(float dt) override;
   // The project's gravity, when the assets folder came after the world was made.

@@ -7,7 +7,7 @@
 //
 // The body's pivot is its object's position: forces act there and it turns about it.
 // Settings (mass, drag, useGravity, isKinematic, constraints, collisionDetectionMode) may be
-// changed at any time and take effect at the next fixed step or query.
+// changed at any time and take effect at the next fixed step.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

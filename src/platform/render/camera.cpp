@@ -80,5 +80,10 @@ BF_COMPONENT_NAMED(bf::Camera, Camera, "Camera") {
       .field("farClipPlane", &bf::Camera::farClipPlane)
       .field("backgroundColor", &bf::Camera::backgroundColor)
       .field("depth", &bf::Camera::depth)
-      .field("clearFlags", &bf::Camera::clearFlags);
+      .field("clearFlags", &bf::Camera::clearFlags)
+      .check([](const bf::Camera& c, bf::LoadContext& ctx, const std::string& path) {
+        if (!(c.fieldOfView > 0 && c.fieldOfView < 180)) ctx.Error(path + "/fieldOfView", "must be between 0 and 180 degrees");
+        if (!(c.nearClipPlane > 0)) ctx.Error(path + "/nearClipPlane", "must be greater than 0");
+        if (!(c.farClipPlane > c.nearClipPlane)) ctx.Error(path + "/farClipPlane", "must be beyond nearClipPlane");
+      });
 }

@@ -117,13 +117,6 @@ void DrawList::SortTransparent(const Vector3& eye) {
   lookup_.clear();
 }
 
-size_t DrawList::instanceCount() const {
-  size_t n = 0;
-  for (const auto& b : opaque) n += b.models.size();
-  for (const auto& b : transparent) n += b.models.size();
-  return n;
-}
-
 bool DrawList::Bounds(Vector3& min, Vector3& max) const {
   bool any = false;
   auto grow = [&](const MeshBatch& b) {

@@ -60,7 +60,6 @@ class DrawList {
   // Back-to-front order for the see-through batches, seen from eye.
   void SortTransparent(const Vector3& eye);
 
-  size_t instanceCount() const;
   // World-space box around every mesh instance; false when there is none.
   bool Bounds(Vector3& min, Vector3& max) const;
 

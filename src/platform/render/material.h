@@ -17,7 +17,9 @@ struct Material {
   // folder; empty for none.
   std::string texture;
   Vector2 tiling{1, 1};       // texture repeats across the mesh's texture coordinates
-  bool transparent = false;   // alpha-blended after the opaque scene (color.a, texture alpha)
+  // Alpha-blended after the opaque scene (color.a, texture alpha); a colour with alpha below 1
+  // is blended as well, so a half-faded unit never shows as a solid one.
+  bool transparent = false;
   bool unlit = false;         // shown in its own colour: no light, no shadow
   bool operator==(const Material&) const = default;
 };

@@ -109,9 +109,12 @@ void RenderSystem::DrawInto(bool present) {
   const int width = Screen::width(), height = Screen::height();
   gl::FrameTarget& frame = renderer_->frame();
   if (!frame.Ensure(width, height, renderer_->samples())) {
-    Debug::Log("Rendering skipped a frame: no " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer");
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (size != refusedSize_) Debug::Log("Rendering skips frames: the driver refuses a " + size + " picture");
+    refusedSize_ = size;
     return;
   }
+  refusedSize_.clear();
   RenderStats stats;
   stats.frame = engine.frameCount();
 
@@ -217,7 +220,12 @@ std::shared_ptr<UiTexture> RenderSystem::RenderPortrait(const Prefab& prefab, in
   if (!root) return nullptr;
   root->transform().setPosition(Vector3(0));
   root->transform().setRotation(Quaternion(1, 0, 0, 0));
-  return RenderPortrait(*root, size);
+  std::shared_ptr<UiTexture> picture = RenderPortrait(*root, size);
+  // Through the engine, so that any part a template made in code brought to life is
+  // unregistered as well.
+  Engine& engine = Engine::current();
+  while (!studio.roots().empty()) engine.DestroyImmediate(&studio.roots().back()->gameObject());
+  return picture;
 }
 
 bool Screenshot(const std::string& path) {

@@ -74,6 +74,7 @@ class RenderSystem : public EngineSystem {
   UiSource uiSource_;
   RenderStats stats_;
   long drawnFrame_ = -1;
+  std::string refusedSize_;  // a screen size the driver had no framebuffer for, logged once
 };
 
 // Writes the current frame to path as a PNG; false (with one log line) when it cannot.

@@ -121,6 +121,7 @@ TEST(AppWindow, OpensAPortraitWindowDrawsIntoItAndFollowsItsSize) {
     std::string error;
     ASSERT_TRUE(app.Open(&error)) << error;
     EXPECT_TRUE(Screen::portrait());
+    EXPECT_GE(app.pixelsPerPoint(), 1.0f);
     GameObject* cam = CreateGameObject("Camera");
     cam->AddComponent<Camera>();
     GameObject* cube = CreateGameObject("Cube");
@@ -145,7 +146,33 @@ TEST(AppWindow, OpensAPortraitWindowDrawsIntoItAndFollowsItsSize) {
     }
     EXPECT_FALSE(Screen::portrait()) << "the screen did not follow the window to landscape";
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Screen::SetSize(savedWidth, savedHeight);
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+TEST(AppWindow, AMinimisedWindowRunsNoFramesAndComesBackWithoutALeap) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+  const int savedWidth = Screen::width(), savedHeight = Screen::height();
+  {
+    Engine engine;
+    App app(engine, AppOptions{.width = 320, .height = 240, .vsync = false});
+    std::string error;
+    ASSERT_TRUE(app.Open(&error)) << error;
+    ASSERT_TRUE(app.RunFrame());
+    const long framesBefore = engine.frameCount();
+    app.HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(engine.frameCount(), framesBefore) << "frames ran while minimised";
+    app.HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(engine.frameCount(), framesBefore + 1);
+    EXPECT_LT(Time::unscaledDeltaTime(), 0.05f) << "the time away was counted as one long frame";
+  }
   Screen::SetSize(savedWidth, savedHeight);
 }
 

@@ -137,6 +137,53 @@ TEST_F(Contacts, ABodyWithSeveralCollidersNamesTheOneThatTouched) {
   EXPECT_EQ(hit.rigidbody(), rb);
 }
 
+// A cannon ball's part: explodes once, on the first contact with the ground, hurting what is near.
+struct Shell : bf::Component {
+  int contacts = 0;
+  bool exploded = false;
+  bf::Vector3 blastAt{0, 0, 0};
+  std::vector<std::string> blasted;
+  void OnTriggerEnter(bf::Collider& other) override {
+    ++contacts;
+    if (exploded || !other.CompareTag("Ground")) return;
+    exploded = true;
+    blastAt = transform().position();
+    for (bf::Collider* c : bf::Physics::OverlapSphere(blastAt, 4.0f))
+      if (c->CompareTag("Enemy")) blasted.push_back(c->name());
+  }
+};
+
+TEST_F(Contacts, AShellFromThePoolFliesThroughATriggerAndExplodesOnTheGround) {
+  bf::GameObject* g = ground(0.0f);
+  g->tag = "Ground";
+  bf::GameObject* range = object("Range", {2.5f, 3, 0});  // a trigger the shell flies through
+  range->AddComponent<bf::BoxCollider>()->isTrigger = true;
+  for (float x : {4.0f, 7.0f, 15.0f}) {
+    bf::GameObject* enemy = object("Enemy" + std::to_string(static_cast<int>(x)), {x, 0, 0});
+    enemy->tag = "Enemy";
+    auto* body = enemy->AddComponent<bf::CapsuleCollider>();
+    body->center = {0, 1, 0};
+  }
+  bf::Rigidbody* rb = ball("Shell", {0, -50, 0}, 0.2f);
+  rb->GetComponent<bf::SphereCollider>()->isTrigger = true;
+  auto* shell = rb->gameObject().AddComponent<Shell>();
+  rb->gameObject().SetActive(false);  // waiting in its pool
+  step(3);
+
+  rb->gameObject().SetActive(true);
+  rb->setVelocity({0, 0, 0});
+  rb->transform().setPosition({0, 1, 0});
+  rb->AddForce({5, 5, 0}, bf::ForceMode::VelocityChange);
+  step(100);
+  EXPECT_TRUE(shell->exploded);
+  EXPECT_GE(shell->contacts, 2) << "the range trigger and the ground";
+  // Drag-free flight: it meets the ground where its lowest point reaches height 0.
+  const float t = (5.0f + std::sqrt(25.0f + 2 * 9.81f * 0.8f)) / 9.81f;
+  EXPECT_NEAR(shell->blastAt.x, 5.0f * t, 0.15f);
+  std::sort(shell->blasted.begin(), shell->blasted.end());
+  EXPECT_EQ(shell->blasted, (std::vector<std::string>{"Enemy4", "Enemy7"}));
+}
+
 // Destroys its own object, or the other one, on each trigger contact.
 struct Destroyer : bf::Component {
   bool destroyOther = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../assets/asset_fixture.h"
+#include "platform/assets/registry.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
@@ -10,6 +11,14 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+
+namespace {
+struct MaskHolder : bf::Component {
+  bf::LayerMask ground;
+};
+}  // namespace
+
+BF_COMPONENT(MaskHolder) { t.field("ground", &MaskHolder::ground); }
 
 namespace {
 
@@ -58,6 +67,19 @@ TEST_F(PhysicsFiles, GravityLayersAndFieldsComeFromTheFiles) {
   EXPECT_EQ(hit.collider->name(), "Ground");
   ASSERT_TRUE(bf::Physics::Raycast({0, 100, 0}, {0, -1, 0}, hit, bf::kInfinity, bf::LayerMask::GetMask("Units")));
   EXPECT_EQ(hit.collider->name(), "Unit");
+}
+
+TEST_F(PhysicsFiles, LayerMasksReadAsNamesOrNumbers) {
+  env.files.write("scenes/Field.json", R"({"objects": [
+      {"name": "Names", "components": [{"type": "MaskHolder", "ground": ["Ground", "Units"]}]},
+      {"name": "Name", "components": [{"type": "MaskHolder", "ground": "Units"}]},
+      {"name": "Number", "components": [{"type": "MaskHolder", "ground": 9}]}]})");
+  env.install();
+  bf::SceneManager::LoadSceneNow("Field");
+  auto mask = [&](const char* path) { return env.engine.activeScene().FindPath(path)->GetComponent<MaskHolder>()->ground.value; };
+  EXPECT_EQ(mask("Names"), 0b110);
+  EXPECT_EQ(mask("Name"), 0b100);
+  EXPECT_EQ(mask("Number"), 9);
 }
 
 TEST_F(PhysicsFiles, AWorldMadeBeforeTheAssetsFolderTakesTheProjectGravityAtTheFirstScene) {
@@ -109,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{R"({"type": "Rigidbody", "constraints": ["FreezeSideways"]})",
                  "/objects/0/components/0/constraints/0: unknown constraint \"FreezeSideways\""},
         BadValue{R"({"type": "Rigidbody", "constraints": 1})", "constraints: constraint bits must be"},
+        BadValue{R"({"type": "MaskHolder", "ground": ["Ground", "Lava"]})",
+                 "/objects/0/components/0/ground/1: unknown layer \"Lava\""},
+        BadValue{R"({"type": "MaskHolder", "ground": true})", "ground: expected a list of layer names or a number"},
         BadValue{R"({"type": "Rigidbody", "mass": 0})", "/objects/0/components/0/mass: must be greater than 0"},
         BadValue{R"({"type": "SphereCollider", "radius": -1})", "/objects/0/components/0/radius: must not be negative"},
         BadValue{R"({"type": "BoxCollider", "size": [1, -2, 1]})", "/objects/0/components/0/size: must not be negative"},

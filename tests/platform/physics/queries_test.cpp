@@ -69,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"just long enough", 1 << 0, 9.6f, "Floor"},
                       MaskCase{"no layer at all", 0, bf::kInfinity, nullptr}));
 
+TEST_F(Queries, BrokenRaysAndSpheresFindNothing) {
+  box("Floor", {0, 0, 0});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  bf::RaycastHit hit;
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, 0, 0}, hit));
+  EXPECT_FALSE(bf::Physics::Raycast({nan, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, -1.0f));
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, nan));
+  EXPECT_TRUE(bf::Physics::OverlapSphere({0, nan, 0}, 1).empty());
+  EXPECT_TRUE(bf::Physics::OverlapSphere({0, 0, 0}, nan).empty());
+  EXPECT_EQ(bf::Physics::OverlapSphere({0, 50, 0}, bf::kInfinity).size(), 1u);
+  EXPECT_TRUE(bf::Physics::Raycast({0, 10, 0}, {0, -3, 0}, hit)) << "a long direction is fine";
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
 TEST_F(Queries, TriggersAreHitUnlessQueriesAreToldToSkipThem) {
   box("Zone", {0, 5, 0}, 0, true);
   box("Floor", {0, 0, 0});
@@ -169,7 +184,9 @@ TEST_F(Queries, OverlapSphereFindsTouchingCollidersOnTheAskedLayers) {
 
 struct Tappable : bf::Component {
   int taps = 0;
+  int releases = 0;
   void OnPointerDown() override { ++taps; }
+  void OnPointerUp() override { ++releases; }
 };
 
 TEST_F(Queries, TapThroughTheMainCameraReachesTheFirstColliderHit) {
@@ -191,7 +208,30 @@ TEST_F(Queries, TapThroughTheMainCameraReachesTheFirstColliderHit) {
   EXPECT_EQ(first->taps, 1);
   EXPECT_EQ(second->taps, 1);
   EXPECT_EQ(off->taps, 0);
+  EXPECT_EQ(bf::PhysicsRelease(), cell);
+  EXPECT_EQ(first->releases, 1);
+  EXPECT_EQ(bf::PhysicsRelease(), nullptr) << "one release per tap";
   EXPECT_EQ(bf::PhysicsPick({1, 599}), nullptr) << "the sky above the ground";
+  EXPECT_EQ(bf::PhysicsRelease(), nullptr);
+  EXPECT_EQ(first->releases, 1);
+}
+
+// Destroys its own object when tapped, as a cell that is used up might.
+struct VanishOnTap : bf::Component {
+  void OnPointerDown() override { bf::Engine::current().DestroyImmediate(&gameObject()); }
+};
+
+TEST_F(Queries, AnObjectDestroyedByItsOwnTapIsNotReturned) {
+  bf::Screen::SetSize(800, 600);
+  bf::GameObject* cam = object("Camera", {0, 10, 0});
+  cam->AddComponent<bf::Camera>();
+  cam->transform().LookAt({0, 0, 0}, {0, 0, 1});
+  bf::GameObject* cell = box("Cell", {0, 0, 0});
+  cell->AddComponent<VanishOnTap>();
+  cell->AddComponent<Tappable>();  // its component list is gone before this one's turn
+  EXPECT_EQ(bf::PhysicsPick({400, 300}), nullptr);
+  EXPECT_EQ(bf::PhysicsRelease(), nullptr);
+  EXPECT_FALSE(bf::Physics::Raycast({0, 10, 0}, {0, -1, 0}));
 }
 
 TEST_F(Queries, TapWithoutACameraPicksNothing) {

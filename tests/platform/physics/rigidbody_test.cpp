@@ -70,6 +70,15 @@ TEST_F(Bodies, VelocityChangeActsAtOnceButForceWaitsForTheStep) {
   EXPECT_NEAR(rb->velocity().z, 5.0f, 1e-3f);
 }
 
+TEST_F(Bodies, DragSlowsABodyByItsShareEachStep) {
+  bf::Rigidbody* rb = ball("Ball", {0, 10, 0});
+  rb->useGravity = false;
+  rb->drag = 1.0f;
+  rb->setVelocity({10, 0, 0});
+  step(50);
+  EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f / 1.02f, 50.0f), 0.05f);
+}
+
 TEST_F(Bodies, KinematicBodyFollowsItsTransformAndPushesADynamicBody) {
   ground(0.0f);
   bf::GameObject* pusher = object("Pusher", {-3, 1, 0});
@@ -143,6 +152,33 @@ TEST_F(Bodies, VelocitySetWhileInactiveIsKeptForActivation) {
   rb->gameObject().SetActive(true);
   step(5);
   EXPECT_NEAR(rb->transform().position().z, 0.4f, 1e-3f);
+}
+
+TEST_F(Bodies, SettingsChangedAtRunTimeTakeEffectAtTheNextStep) {
+  bf::Rigidbody* rb = ball("Shell", {0, 10, 0});
+  rb->isKinematic = true;
+  step(10);
+  EXPECT_NEAR(rb->transform().position().y, 10.0f, 1e-5f);
+  rb->isKinematic = false;
+  step(25);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.1f);
+  rb->useGravity = false;
+  step(10);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.1f) << "no more acceleration";
+  rb->mass = 4.0f;
+  rb->AddForce({0, 200, 0}, bf::ForceMode::Force);
+  step(1);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f + 200 * 0.02f / 4.0f, 0.1f);
+}
+
+TEST_F(Bodies, ASleepingBodyFallsWhenWhatHeldItUpIsSwitchedOff) {
+  bf::GameObject* shelf = ground(0.0f);
+  bf::Rigidbody* rb = ball("Ball", {0, 0.5f, 0});
+  step(300);
+  EXPECT_TRUE(rb->IsSleeping());
+  shelf->GetComponent<bf::BoxCollider>()->setEnabled(false);
+  step(25);
+  EXPECT_LT(rb->transform().position().y, -0.5f);
 }
 
 class DetectionModes : public PhysicsTest, public ::testing::WithParamInterface<bf::CollisionDetectionMode> {};

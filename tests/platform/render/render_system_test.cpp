@@ -141,7 +141,7 @@ GameObject* AddUnit(const Vector3& position) {
 }
 
 TEST_F(RenderSystemTest, DrawCallsStayTheSameForTenAndAThousandIdenticalUnits) {
-  AddCamera({0, 30, -40}, {0, 0, 0});
+  AddCamera({0, 60, -70}, {0, 0, 3});  // the whole army in view
   AddMesh("plane", {0, 0, 0}, {0.5f, 0.7f, 0.3f, 1}, Vector3(10));
   AddSun({50, 30, 0});
   std::vector<RenderStats> runs;
@@ -155,6 +155,17 @@ TEST_F(RenderSystemTest, DrawCallsStayTheSameForTenAndAThousandIdenticalUnits) {
   EXPECT_EQ(runs[0].meshBatches, runs[1].meshBatches);
   EXPECT_EQ(runs[0].instances, 10 * 3 + 1);
   EXPECT_EQ(runs[1].instances, 1000 * 3 + 1);
+}
+
+TEST_F(RenderSystemTest, WhatTheCameraCannotSeeIsLeftOut) {
+  AddCamera({0, 0, 0}, {0, 0, 5});
+  AddMesh("cube", {0, 0, 5}, {1, 0, 0, 1});
+  AddMesh("cube", {0, 0, -5}, {1, 0, 0, 1});     // behind the camera
+  AddMesh("sphere", {40, 0, 5}, {0, 1, 0, 1});   // far off to the side
+  AddMesh("sphere", {0, 0, 5000}, {0, 1, 0, 1}); // beyond the far plane
+  ASSERT_TRUE(renderer().DrawFrame());
+  EXPECT_EQ(renderer().stats().instances, 1);
+  EXPECT_EQ(renderer().stats().meshBatches, 1);
 }
 
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrder) {
@@ -237,11 +248,41 @@ TEST_F(RenderSystemTest, PortraitOfATemplateRunsNoneOfItsHooks) {
   ASSERT_NE(portrait, nullptr);
   EXPECT_EQ(HookCounter::awakes, 0);
   EXPECT_EQ(engine().activeScene().objectCount(), objectsBefore);
+  EXPECT_TRUE(engine().FindObjectsOfType<MeshRenderer>(true).empty()) << "a part of the model outlived its picture";
+  engine().Step(1.0f / 60);
   RgbaImage image;
   image.width = image.height = 48;
   image.rgba = portrait->rgba;
   Keep(image);
   EXPECT_TRUE(IsRed(MeanAround(image, 24, 24, 2)));
+}
+
+TEST_F(RenderSystemTest, AUnitTemplateInJsonIsAModelOfParts) {
+  bftest::TempAssets files;
+  files.write("prefabs/Knight.json", R"({"name": "Knight", "children": [
+    {"name": "Body", "position": [0, 1, 0], "scale": [0.6, 0.5, 0.6],
+     "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": "#2060e0"}]},
+    {"name": "Head", "position": [0, 1.8, 0], "scale": [0.4, 0.4, 0.4],
+     "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": {"color": "#f0c8a0"}}]},
+    {"name": "Shield", "position": [-0.4, 1, 0.2], "scale": [0.5, 0.06, 0.5], "rotation": [0, 0, 90],
+     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": "#806040", "texture": "grid"}}]}]})");
+  auto* db = new AssetDatabase(files.dir());
+  engine().AddSystem(std::unique_ptr<AssetDatabase>(db));
+  auto prefab = db->FindPrefab("Knight");
+  ASSERT_NE(prefab, nullptr);
+
+  auto portrait = RenderPortrait(*prefab, 64);
+  ASSERT_NE(portrait, nullptr);
+  int blue = 0;
+  for (size_t i = 0; i < portrait->rgba.size(); i += 4)
+    blue += portrait->rgba[i + 3] == 255 && portrait->rgba[i + 2] > 2 * portrait->rgba[i];
+  EXPECT_GT(blue, 64 * 64 / 20);
+
+  AddCamera({0, 2, -6}, {0, 1, 0});
+  for (int i = 0; i < 4; ++i) ASSERT_NE(Instantiate(*prefab), nullptr);
+  ASSERT_TRUE(renderer().DrawFrame());
+  EXPECT_EQ(renderer().stats().instances, 12);
+  EXPECT_EQ(renderer().stats().meshBatches, 3);
 }
 
 TEST_F(RenderSystemTest, PortraitOfNothingOrOfABadSizeIsRefused) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/render/frustum.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shadow_fit.h"
@@ -24,6 +25,21 @@ struct UiVertex {
 };
 
 Vector3 Rgb(const Color& c, float scale = 1.0f) { return Vector3(c.r, c.g, c.b) * scale; }
+
+// The instances of a batch that the view can see (a panning camera sees part of the army).
+const std::vector<Matrix4>& Visible(const Frustum& frustum, const MeshData& mesh, const std::vector<Matrix4>& models,
+                                    std::vector<Matrix4>& scratch) {
+  scratch.clear();
+  const Vector3 localCenter = mesh.boundsCenter();
+  const float localRadius = mesh.boundingRadius();
+  for (const Matrix4& m : models) {
+    Vector3 center;
+    float radius = 0;
+    BoundingSphere(m, localCenter, localRadius, center, radius);
+    if (frustum.IntersectsSphere(center, radius)) scratch.push_back(m);
+  }
+  return scratch;
+}
 
 }  // namespace
 
@@ -140,12 +156,14 @@ Matrix4 GlRenderer::ShadowPass(DrawList& list, const ViewSetup& view, const Ligh
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
   shadow_.Set("uLightViewProjection", fit.viewProjection);
+  const Frustum lightBox(fit.viewProjection);
   for (const ShadowCasterBatch& batch : list.casters) {
+    const std::vector<Matrix4>& models = Visible(lightBox, *batch.mesh, batch.models, visible_);
+    if (models.empty()) continue;
     const GpuMesh& mesh = meshes_->Get(*batch.mesh);
-    meshes_->UploadInstances(batch.models);
+    meshes_->UploadInstances(models);
     glBindVertexArray(mesh.vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(batch.models.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(models.size()));
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -171,21 +189,23 @@ void GlRenderer::MeshPass(const std::vector<MeshBatch>& batches, const ViewSetup
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap_.texture() : 0);
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  const Frustum frustum(view.viewProjection());
   for (const MeshBatch& batch : batches) {
+    const std::vector<Matrix4>& models = Visible(frustum, *batch.mesh, batch.models, visible_);
+    if (models.empty()) continue;
     const GpuMesh& mesh = meshes_->Get(*batch.mesh);
-    meshes_->UploadInstances(batch.models);
+    meshes_->UploadInstances(models);
     mesh_.Set("uColor", batch.material.color);
     mesh_.Set("uTiling", batch.material.tiling);
     mesh_.Set("uUnlit", batch.material.unlit ? 1 : 0);
     mesh_.Set("uUseShadow", shadowed && batch.receiveShadows && !batch.material.unlit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textures_->Material(batch.material.texture));
     glBindVertexArray(mesh.vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(batch.models.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(models.size()));
     ++stats.drawCalls;
     ++stats.meshBatches;
-    stats.instances += static_cast<int>(batch.models.size());
-    stats.triangles += static_cast<int>(batch.models.size() * batch.mesh->triangleCount());
+    stats.instances += static_cast<int>(models.size());
+    stats.triangles += static_cast<int>(models.size() * batch.mesh->triangleCount());
   }
 }
 

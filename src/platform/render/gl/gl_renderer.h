@@ -50,6 +50,7 @@ class GlRenderer {
   GLuint uiArray_ = 0, uiVertices_ = 0;
   int samples_ = 4;
   float shadowBias_ = 0;
+  std::vector<Matrix4> visible_;  // the instances of the batch being drawn that the view sees
 };
 
 }  // namespace bf::gl

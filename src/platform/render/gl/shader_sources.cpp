@@ -15,8 +15,12 @@ out vec2 vUv;
 out vec4 vLightPosition;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  // Inverse transpose keeps normals square to their faces under uneven scale.
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // For a rotation with scale, the inverse transpose (which keeps normals square to their
+  // faces under uneven scale) is the model matrix divided by each axis's squared scale; far
+  // cheaper per vertex than a full inverse.
+  mat3 m = mat3(aModel);
+  vec3 squaredScale = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(squaredScale, vec3(1e-8)));
   vUv = aUv * uTiling;
   vLightPosition = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
@@ -50,11 +54,13 @@ float Visibility(float facing) {
   // them against self-shadowing stripes.
   float slope = clamp(sqrt(max(1.0 - facing * facing, 0.0)) / max(facing, 0.05), 0.0, 6.0);
   float bias = uShadowBias * (1.0 + slope);
+  // Four filtered taps half a texel apart: each compares 2 × 2 texels, so the edge is soft
+  // over about two texels.
   float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-  return sum / 9.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, p.z - bias));
+  return sum * 0.25;
 }
 
 void main() {

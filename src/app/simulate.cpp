@@ -1,0 +1,195 @@
+#include "app/simulate.h"
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+#include "army/character_manager.h"
+#include "army/enemy_manager.h"
+#include "army/grid_cell.h"
+#include "army/grid_manager.h"
+#include "army/level_manager.h"
+#include "frame/currency_manager.h"
+#include "frame/event_manager.h"
+#include "frame/game_state_manager.h"
+#include "frame/saved_keys.h"
+#include "platform/assets/asset_database.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+
+namespace simulate {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool ReadInt(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  out = std::stoi(text);
+  return true;
+}
+
+// Keeps the saved settings open for the run and closes them however the run ends.
+struct StoreSession {
+  explicit StoreSession(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) {
+      bf::PlayerPrefs::OpenInMemory();
+    } else {
+      bf::PlayerPrefs::Open(dataDir);
+    }
+  }
+  ~StoreSession() { bf::PlayerPrefs::Close(); }
+  StoreSession(const StoreSession&) = delete;
+  StoreSession& operator=(const StoreSession&) = delete;
+};
+
+void Tap(bf::GameObject& cell) {
+  for (const auto& component : cell.components())
+    if (component->isActiveAndEnabled()) component->OnPointerDown();
+}
+
+}  // namespace
+
+std::string Result::ToJson() const {
+  nlohmann::ordered_json j;
+  j["winner"] = winner;
+  j["seconds"] = seconds;
+  j["frames"] = frames;
+  j["placed"] = placed;
+  j["refused"] = refused;
+  j["playersLeft"] = playersLeft;
+  j["enemiesLeft"] = enemiesLeft;
+  j["enemiesKilled"] = enemiesKilled;
+  j["coinsEarned"] = coinsEarned;
+  return j.dump();
+}
+
+bool ParsePlacement(const std::string& text, Placement& out, std::string& error) {
+  const size_t at = text.find('@');
+  const size_t comma = text.find(',', at == std::string::npos ? 0 : at);
+  if (at == std::string::npos || comma == std::string::npos || !ReadInt(text.substr(0, at), out.troop) ||
+      !ReadInt(text.substr(at + 1, comma - at - 1), out.i) || !ReadInt(text.substr(comma + 1), out.j)) {
+    error = "--place " + text + ": expected TROOP@I,J with whole numbers, for instance 0@1,0";
+    return false;
+  }
+  return true;
+}
+
+bool Run(const Options& options, Result& result, std::string& error) {
+  result = Result{};
+  if (options.maxSeconds <= 0) {
+    error = "--max-seconds must be greater than 0";
+    return false;
+  }
+  bf::EngineOptions engineOptions;
+  engineOptions.headless = true;
+  engineOptions.seed = options.seed;
+  bf::Engine engine(engineOptions);
+  std::optional<StoreSession> store;
+  try {
+    store.emplace(options.dataDir);
+  } catch (const bf::StoreError& e) {
+    error = "--data-dir " + options.dataDir.string() + ": " + e.what();
+    return false;
+  }
+  try {
+    engine.AddSystem(std::make_unique<bf::AssetDatabase>(options.assets));
+  } catch (const bf::AssetError& e) {
+    error = std::string("--assets: ") + e.what();
+    return false;
+  }
+  auto catalogue = bf::Resources::Load<LevelData>(LevelManager::kCatalogueName);
+  if (!catalogue) {
+    error = std::string("the level catalogue \"") + LevelManager::kCatalogueName + "\" cannot be loaded";
+    return false;
+  }
+  const int levelCount = static_cast<int>(catalogue->levels.size());
+  if (options.level < 0 || options.level >= levelCount) {
+    error = "--level " + std::to_string(options.level) + ": the catalogue has levels 0 to " + std::to_string(levelCount - 1);
+    return false;
+  }
+  bf::PlayerPrefs::SetInt(SavedKeys::currentLevel, options.level);
+  const std::string& sceneName = catalogue->levels[static_cast<size_t>(options.level)].scene;
+  try {
+    bf::SceneManager::LoadSceneNow(sceneName);
+  } catch (const bf::AssetError& e) {
+    error = "level " + std::to_string(options.level) + ": the scene \"" + sceneName + "\" cannot be loaded: " + e.what();
+    return false;
+  }
+  if (!EventManager::Instance || !CharacterManager::Instance || !GridManager::Instance || !EnemyManager::Instance ||
+      !GameStateManager::Instance) {
+    error = "the scene \"" + sceneName + "\" holds no level set-up";
+    return false;
+  }
+  EventManager& hub = *EventManager::Instance;
+  CharacterManager& roster = *CharacterManager::Instance;
+  GridManager& grid = *GridManager::Instance;
+
+  for (const Placement& p : options.placements) {
+    if (p.troop >= static_cast<int>(roster.troops.size())) {
+      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) + ": there are " +
+              std::to_string(roster.troops.size()) + " troop types, from 0";
+      return false;
+    }
+    bf::GameObject* cell = grid.CellAt(p.i, p.j);
+    if (!cell) {
+      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) +
+              ": level " + std::to_string(options.level) + " has cells 0 to " + std::to_string(grid.gridX) + " by 0 to " +
+              std::to_string(grid.gridZ);
+      return false;
+    }
+    // As the unit bar chooses a troop, then the finger taps the cell.
+    hub.CharacterIndex.Raise(p.troop);
+    const size_t before = roster.players.size();
+    Tap(*cell);
+    if (roster.players.size() > before) {
+      ++result.placed;
+    } else {
+      ++result.refused;
+    }
+  }
+  if (options.heroCell) {
+    const int k = *options.heroCell;
+    if (k < 0 || k >= static_cast<int>(grid.heroCells.size()) || !grid.heroCells[static_cast<size_t>(k)]) {
+      error = "--hero " + std::to_string(k) + ": level " + std::to_string(options.level) + " has " +
+              std::to_string(grid.heroCells.size()) + " hero cells";
+      return false;
+    }
+    hub.HeroIndex.Raise(bf::PlayerPrefs::GetInt(SavedKeys::Hero, 0));
+    const size_t before = roster.players.size();
+    Tap(grid.heroCells[static_cast<size_t>(k)]->gameObject());
+    if (roster.players.size() > before) ++result.placed;
+  }
+  if (roster.players.empty()) {
+    error = "no unit was placed (" + std::to_string(result.refused) + " refused), so the battle cannot start";
+    return false;
+  }
+
+  std::string winner;
+  hub.OnBattleWon.Subscribe([&winner] {
+    if (winner.empty()) winner = "player";
+  });
+  hub.OnBattleLost.Subscribe([&winner] {
+    if (winner.empty()) winner = "enemy";
+  });
+  hub.RemoveEnemy.Subscribe([&result](bf::GameObject*) { ++result.enemiesKilled; });
+
+  hub.OnBattleStart.Raise();
+  const double start = engine.time();
+  while (!GameStateManager::Instance->battleOver && engine.time() - start < options.maxSeconds) {
+    engine.Step(kFrame);
+    ++result.frames;
+  }
+  result.winner = winner.empty() ? "none" : winner;
+  result.seconds = static_cast<float>(engine.time() - start);
+  result.playersLeft = static_cast<int>(roster.players.size());
+  result.enemiesLeft = static_cast<int>(EnemyManager::Instance->enemies.size());
+  result.coinsEarned = CurrencyManager::Instance ? CurrencyManager::Instance->coins : 0;
+  return true;
+}
+
+}  // namespace simulate

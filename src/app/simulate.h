@@ -1,0 +1,53 @@
+#pragma once
+// One battle of a catalogue level, headless and as fast as the CPU allows: the troops are chosen
+// and their cells tapped as a player would (a tap beyond the budget is refused), the saved hero
+// goes on a hero cell, the battle starts, and the real scene runs until a side wins or the time
+// runs out.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simulate {
+
+// Troop type TROOP on troop cell (I, J): "TROOP@I,J".
+struct Placement {
+  int troop = 0;
+  int i = 0;
+  int j = 0;
+};
+
+struct Options {
+  int level = 0;
+  std::vector<Placement> placements;
+  std::optional<int> heroCell;
+  uint64_t seed = 1;
+  float maxSeconds = 300;
+  // Empty: the saved settings live in memory only and nothing is written.
+  std::filesystem::path dataDir;
+  std::filesystem::path assets;
+};
+
+struct Result {
+  std::string winner = "none";  // "player", "enemy" or "none" when the time ran out
+  float seconds = 0;            // game time from the battle's start
+  long frames = 0;
+  int placed = 0;
+  int refused = 0;
+  int playersLeft = 0;
+  int enemiesLeft = 0;
+  int enemiesKilled = 0;
+  int coinsEarned = 0;
+  // One JSON line with every field.
+  std::string ToJson() const;
+};
+
+// Reads "TROOP@I,J"; false with a message naming the bad part.
+bool ParsePlacement(const std::string& text, Placement& out, std::string& error);
+
+// Runs the battle; false with one line saying what is wrong (a level or troop that does not
+// exist, a cell outside the level's grid, nothing placed).
+bool Run(const Options& options, Result& result, std::string& error);
+
+}  // namespace simulate

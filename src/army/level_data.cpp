@@ -1,0 +1,34 @@
+#include "army/level_data.h"
+
+#include <string>
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/load_context.h"
+
+BF_RECORD(EnemyArmyLevel) {
+  t.field("gridSize", &EnemyArmyLevel::gridSize);
+  t.field("units", &EnemyArmyLevel::units);
+  t.field("playerCoins", &EnemyArmyLevel::playerCoins);
+  t.field("scene", &EnemyArmyLevel::scene);
+  // A formation that does not fill its square would place enemies from the wrong slots.
+  t.check([](const EnemyArmyLevel& level, bf::LoadContext& ctx, const std::string& path) {
+    if (level.gridSize < 0) ctx.Error(path + "/gridSize", "must not be negative");
+    const size_t expected = level.gridSize > 0 ? static_cast<size_t>(level.gridSize) * level.gridSize : 0;
+    if (level.units.size() != expected)
+      ctx.Error(path + "/units", "holds " + std::to_string(level.units.size()) + " entries, the formation of side " +
+                                     std::to_string(level.gridSize) + " needs " + std::to_string(expected));
+    if (level.playerCoins < 0) ctx.Error(path + "/playerCoins", "must not be negative");
+    if (level.scene.empty()) {
+      ctx.Error(path + "/scene", "names no scene");
+    } else if (ctx.assets && !ctx.assets->Exists("scenes/" + level.scene + ".json")) {
+      ctx.Error(path + "/scene", "no scene named \"" + level.scene + "\"");
+    }
+  });
+}
+
+BF_ASSET(LevelData) {
+  t.field("levels", &LevelData::levels);
+  t.field("armyToEdit", &LevelData::armyToEdit);
+  t.field("customEnemyImages", &LevelData::customEnemyImages);
+  t.field("customImages", &LevelData::customImages);
+}

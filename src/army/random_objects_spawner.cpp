@@ -1,0 +1,36 @@
+#include "army/random_objects_spawner.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/assets/load_context.h"
+#include "platform/assets/registry.h"
+#include "platform/core/random.h"
+
+BF_COMPONENT(RandomObjectsSpawner) {
+  t.field("objects", &RandomObjectsSpawner::objects);
+  t.field("objectsToSpawn", &RandomObjectsSpawner::objectsToSpawn);
+  t.check([](const RandomObjectsSpawner& s, bf::LoadContext& ctx, const std::string& path) {
+    if (s.objects.empty() && s.objectsToSpawn > 0) ctx.Error(path + "/objects", "needs at least one template to scatter");
+  });
+}
+
+// Three uniform numbers make a uniform unit quaternion (Shoemake's method).
+bf::Quaternion RandomRotation() {
+  const float u1 = bf::Random::value(), u2 = bf::Random::value(), u3 = bf::Random::value();
+  const float twoPi = 6.2831853f;
+  const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
+  return bf::Quaternion(a * std::sin(twoPi * u2), a * std::cos(twoPi * u2), b * std::sin(twoPi * u3), b * std::cos(twoPi * u3));
+}
+
+void RandomObjectsSpawner::Start() {
+  if (objects.empty()) return;
+  for (int i = 0; i < objectsToSpawn; ++i) {
+    const int index = bf::Random::Range(0, static_cast<int>(objects.size()));
+    const int x = bf::Random::Range(-60, 45);
+    const int z = bf::Random::Range(-30, 30);
+    const bf::Quaternion orientation = RandomRotation();
+    bf::Instantiate(objects[static_cast<size_t>(index)], bf::Vector3(static_cast<float>(x), kHeight, static_cast<float>(z)),
+                    orientation);
+  }
+}

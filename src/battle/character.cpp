@@ -1,0 +1,84 @@
+#include "battle/character.h"
+
+#include <glm/geometric.hpp>
+
+#include "battle/arrow.h"
+#include "frame/object_pools_manager.h"
+#include "platform/assets/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/tween/tween.h"
+
+BF_COMPONENT(Character) {
+  t.field("lives", &Character::lives);
+  t.field("damage", &Character::damage);
+  t.field("attackDelay", &Character::attackDelay);
+  t.field("attackTag", &Character::attackTag);
+  t.field("faction", &Character::faction);
+  t.field("characterType", &Character::characterType);
+  t.field("projectileSpawner", &Character::projectileSpawner);
+  t.field("staticArrow", &Character::staticArrow);
+  t.field("spellController", &Character::spellController);
+  t.field("poolName", &Character::poolName);
+}
+
+void Character::Start() {
+  agent = unit_body::FindAgent(gameObject());
+  animator.reset(GetComponentInChildren<bf::Animator>());
+  col = unit_body::FindCollider(gameObject());
+  unit_body::SetAgentEnabled(agent, false);
+  if (characterType == CharacterType::Artillery) {
+    poolName = "CannonBalls";
+  } else if (characterType == CharacterType::Archer) {
+    poolName = faction == CharacterFaction::Player ? "PlayerArrows" : "OrcArrows";
+  }
+}
+
+// Every lethal hit, also on a unit that is dead already, starts its own sinking and its own
+// destruction timer; the first timer to run out destroys the unit.
+void Character::DealtDamage(float amount) {
+  lives -= amount;
+  dead = lives < 1;
+  if (!dead) return;
+  StartCoroutine(suckIntoGround());
+  bf::Destroy(&gameObject(), kDestroyDelay);
+}
+
+bf::Routine Character::suckIntoGround() {
+  co_await bf::WaitForSeconds{1.2f};
+  bf::Transform& body = transform();
+  bf::Tween::Move(body, body.position() - bf::Vector3(0, 2, 0), 1.6f).SetEase(bf::Ease::InQuad);
+}
+
+void Character::SpawnProjectile() {
+  if (characterType != CharacterType::Archer) return;
+  if (!ObjectPoolsManager::Instance) return;
+  bf::GameObject* arrow = ObjectPoolsManager::Instance->NextFree(poolName);
+  if (!arrow) return;
+  bf::Transform& spawn = projectileSpawner ? projectileSpawner->transform() : transform();
+  arrow->transform().setPosition(spawn.position());
+  arrow->transform().setRotation(spawn.rotation());
+  float d = 0, h = 0;
+  if (targetCharacter) {
+    const bf::Vector3 to = targetCharacter->transform().position();
+    d = glm::distance(transform().position(), to);
+    h = to.y - transform().position().y;
+  }
+  // An arc that lifts with distance and height and drives forward at the target.
+  const bf::Vector3 force = transform().TransformDirection(bf::Vector3(0, 12 * d + 45 * h, 55 * d));
+  if (auto* flight = arrow->GetComponent<Arrow>()) flight->AddForceToArrow(force, poolName);
+  StartCoroutine(applyArrowDamage());
+}
+
+// The hit lands half a second after the shot on whatever the archer targets then, whatever the
+// arrow did; it is dropped when that target is gone.
+bf::Routine Character::applyArrowDamage() {
+  co_await bf::WaitForSeconds{0.5f};
+  if (targetCharacter) targetCharacter->DealtDamage(damage);
+}
+
+void Character::PlayAttackAnimation() { Trigger("Attack"); }
+
+void Character::Trigger(const char* trigger) const {
+  if (animator) animator->SetTrigger(trigger);
+}

@@ -1,0 +1,18 @@
+#include "battle/enemy.h"
+
+#include "army/character_manager.h"
+#include "platform/assets/registry.h"
+
+BF_COMPONENT(Enemy) { t.inherits<Character>(); }
+
+void Enemy::Start() {
+  Character::Start();
+  _stateMachine = std::make_unique<StateMachine>();
+  const UnitList& opposing = CharacterManager::Instance ? CharacterManager::Instance->players : NoUnits();
+  _states = std::make_unique<UnitStates>(*this, opposing, nullptr, bf::Handle<AbilityController>());
+  WireBehaviour(*_stateMachine, *_states, *this);
+}
+
+void Enemy::Update() {
+  if (_stateMachine) _stateMachine->Tick();
+}

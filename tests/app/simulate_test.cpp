@@ -1,0 +1,94 @@
+#include "app/simulate.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/store/store.h"
+
+namespace {
+
+simulate::Options Level(int level, std::vector<simulate::Placement> placements, float maxSeconds = 2) {
+  simulate::Options o;
+  o.level = level;
+  o.placements = std::move(placements);
+  o.maxSeconds = maxSeconds;
+  o.assets = BF_SOURCE_ASSETS_DIR;
+  return o;
+}
+
+TEST(SimulateArguments, PlacementsReadAsTroopAtCell) {
+  simulate::Placement p;
+  std::string error;
+  ASSERT_TRUE(simulate::ParsePlacement("3@1,2", p, error));
+  EXPECT_EQ(p.troop, 3);
+  EXPECT_EQ(p.i, 1);
+  EXPECT_EQ(p.j, 2);
+  for (const char* bad : {"", "3", "3@1", "a@1,2", "3@1,2,3", "-1@0,0", "3@,2", "99999999999@0,0"}) {
+    EXPECT_FALSE(simulate::ParsePlacement(bad, p, error)) << bad;
+    EXPECT_NE(error.find("--place"), std::string::npos) << bad;
+  }
+}
+
+TEST(Simulate, TapsBeyondTheBudgetAreRefusedAndCounted) {
+  // Level 0 grants 130 coins; the cannon costs 60: two are placed, and neither a third cannon nor a
+  // swordsman (20) fits in the 10 coins left.
+  simulate::Result r;
+  std::string error;
+  ASSERT_TRUE(simulate::Run(Level(0, {{3, 0, 0}, {3, 0, 1}, {3, 1, 0}, {0, 1, 1}}), r, error)) << error;
+  EXPECT_EQ(r.placed, 2);
+  EXPECT_EQ(r.refused, 2);
+  EXPECT_GT(r.frames, 0);
+  const auto j = nlohmann::json::parse(r.ToJson());
+  for (const char* key : {"winner", "seconds", "frames", "placed", "refused", "playersLeft", "enemiesLeft", "enemiesKilled",
+                          "coinsEarned"})
+    EXPECT_TRUE(j.contains(key)) << key;
+}
+
+struct BadRun {
+  const char* name;
+  simulate::Options options;
+  const char* mentions;
+};
+
+class SimulateRefusesTest : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(SimulateRefusesTest, BadArgumentsGetOneLineNamingThem) {
+  simulate::Result r;
+  std::string error;
+  EXPECT_FALSE(simulate::Run(GetParam().options, r, error));
+  EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimulateRefusesTest,
+                         ::testing::Values(BadRun{"LevelPastTheEnd", Level(999, {{0, 0, 0}}), "--level 999"},
+                                           BadRun{"CellOutsideTheGrid", Level(0, {{0, 5, 0}}), "--place 0@5,0"},
+                                           BadRun{"UnknownTroop", Level(0, {{42, 0, 0}}), "--place 42@0,0"},
+                                           BadRun{"NothingPlaced", Level(0, {}), "no unit was placed"},
+                                           BadRun{"NoHeroCellsOnSmallGrids",
+                                                  [] {
+                                                    auto o = Level(0, {{0, 0, 0}});
+                                                    o.heroCell = 0;
+                                                    return o;
+                                                  }(),
+                                                  "--hero 0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bf_sim_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  const std::filesystem::path home = pattern;
+  simulate::Result r;
+  std::string error;
+  auto options = Level(0, {{0, 0, 0}});
+  ASSERT_TRUE(simulate::Run(options, r, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_empty(home));
+  options.dataDir = home;
+  ASSERT_TRUE(simulate::Run(options, r, error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(home / bf::SettingsStore::kFileName));
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace

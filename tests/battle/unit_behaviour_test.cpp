@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "battle/enemy.h"
+#include "battle/player.h"
+#include "battle_world.h"
+#include "frame/currency_manager.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace {
+
+using battle_test::BattleWorld;
+using battle_test::SpawnEnemy;
+using battle_test::SpawnTroop;
+
+// An empty battlefield with the level set-up: units are placed by each test.
+class UnitBehaviourTest : public BattleWorld {
+ protected:
+  void SetUp() override {
+    WriteCatalogue({{0, {}, 1000}});
+    Load("Desert", 0);
+  }
+  template <class Unit>
+  static IState* StateOf(bf::GameObject* unit) {
+    return unit->GetComponent<Unit>()->stateMachine()->currentState();
+  }
+  template <class Unit>
+  static UnitStates& States(bf::GameObject* unit) {
+    return *unit->GetComponent<Unit>()->states();
+  }
+};
+
+TEST_F(UnitBehaviourTest, UnitsWaitInIdleUntilTheBattleStarts) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
+  bf::GameObject* orc = SpawnEnemy("Enemies/Orc Warrior", {-5, 7.9f, 0});
+  Frames(30);
+  EXPECT_EQ(StateOf<Player>(troop), &States<Player>(troop).idle);
+  EXPECT_EQ(StateOf<Enemy>(orc), &States<Enemy>(orc).idle);
+  Hub().OnBattleStart.Raise();
+  Frames(2);
+  EXPECT_NE(StateOf<Player>(troop), &States<Player>(troop).idle);
+  EXPECT_EQ(troop->GetComponent<Player>()->currentTarget.get(), orc);
+  EXPECT_EQ(orc->GetComponent<Enemy>()->targetCharacter.get(), troop->GetComponent<Player>());
+}
+
+TEST_F(UnitBehaviourTest, PlayerUnitPicksTheNearestLivingEnemyFirstInListOrderOnTies) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {0, 7.9f, 0});
+  SpawnEnemy("Enemies/Orc Warrior", {-9, 7.9f, 0});
+  bf::GameObject* tieFirst = SpawnEnemy("Enemies/Orc Warrior", {-4, 7.9f, 0});
+  SpawnEnemy("Enemies/Orc Warrior", {0, 7.9f, 4});
+  Frames(1);
+  Player* unit = troop->GetComponent<Player>();
+  States<Player>(troop).findNearestTarget.Tick();
+  EXPECT_EQ(unit->currentTarget.get(), tieFirst);
+  EXPECT_EQ(unit->targetCharacter.get(), tieFirst->GetComponent<Character>());
+}
+
+TEST_F(UnitBehaviourTest, EmptyOpposingListKeepsTheOldTarget) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {0, 7.9f, 0});
+  bf::GameObject* orc = SpawnEnemy("Enemies/Orc Warrior", {-4, 7.9f, 0});
+  Frames(1);
+  States<Player>(troop).findNearestTarget.Tick();
+  EnemyManager::Instance->enemies.clear();
+  States<Player>(troop).findNearestTarget.Tick();
+  EXPECT_EQ(troop->GetComponent<Player>()->currentTarget.get(), orc);
+}
+
+// Deliberate: the scan passes over the caster itself and fallen troops and goes on, so a healer
+// deployed first still finds the troops deployed after it.
+TEST_F(UnitBehaviourTest, FriendlyCasterSkipsItselfAndDestroyedTroopsAndKeepsScanning) {
+  bf::GameObject* healer = SpawnTroop("Wizards/Healer", {0, 7.9f, 0});
+  bf::GameObject* fallen = SpawnTroop("Units/Swordsman", {1, 7.9f, 0});
+  bf::GameObject* far = SpawnTroop("Units/Swordsman", {6, 7.9f, 0});
+  bf::GameObject* near = SpawnTroop("Units/Bowman", {0, 7.9f, 3});
+  SpawnEnemy("Enemies/Orc Warrior", {-1, 7.9f, 0});
+  Frames(1);
+  bf::Destroy(fallen);
+  Frames(1);
+  States<Player>(healer).findNearestTarget.Tick();
+  EXPECT_EQ(healer->GetComponent<Player>()->currentTarget.get(), near);
+  (void)far;
+}
+
+TEST_F(UnitBehaviourTest, UnitBornDeadEntersDieOnItsFirstFrameAndLeavesTheArmy) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
+  SpawnTroop("Units/Swordsman", {5, 7.9f, 3});
+  troop->GetComponent<Player>()->lives = 0.5f;
+  Frames(1);
+  EXPECT_EQ(StateOf<Player>(troop), &States<Player>(troop).die);
+  EXPECT_EQ(Roster().players.size(), 1u);
+}
+
+TEST_F(UnitBehaviourTest, UntaggedUnitDiesWithoutLeavingAnyArmyList) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
+  troop->tag = "Untagged";
+  troop->GetComponent<Player>()->lives = 0;
+  Frames(1);
+  EXPECT_EQ(StateOf<Player>(troop), &States<Player>(troop).die);
+  EXPECT_EQ(Roster().players.size(), 1u);
+}
+
+struct LifeCase {
+  float lives, hit;
+  bool dead;
+};
+
+class DamageTest : public UnitBehaviourTest, public ::testing::WithParamInterface<LifeCase> {};
+
+TEST_P(DamageTest, UnitCountsAsDeadOnceLivesFallBelowOne) {
+  Character* unit = SpawnTroop("Units/Swordsman", {5, 7.9f, 0})->GetComponent<Character>();
+  unit->lives = GetParam().lives;
+  unit->DealtDamage(GetParam().hit);
+  EXPECT_EQ(unit->dead, GetParam().dead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
+                         ::testing::Values(LifeCase{2, 1, false}, LifeCase{1.99f, 1, true}, LifeCase{10, -5, false},
+                                           LifeCase{0.5f, -0.5f, false}, LifeCase{5, 5, true}));
+
+TEST_F(UnitBehaviourTest, DeadUnitSinksTwoUnitsAndIsDestroyedThreeSecondsAfterTheLethalHit) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
+  SpawnTroop("Units/Swordsman", {5, 7.9f, 4});
+  bf::Handle<bf::GameObject> handle(troop);
+  Frames(1);
+  troop->GetComponent<Character>()->DealtDamage(1000);
+  Seconds(1.1f);
+  EXPECT_FLOAT_EQ(troop->transform().position().y, 7.9f) << "the sinking waits 1.2 s";
+  Seconds(1.8f);
+  ASSERT_TRUE(handle);
+  EXPECT_NEAR(troop->transform().position().y, 5.9f, 1e-3f);
+  Seconds(0.2f);
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(UnitBehaviourTest, EnemyDeathEarnsTenCoinsAndTheVictoryWaitsOneSecond) {
+  bf::GameObject* orc = SpawnEnemy("Enemies/Orc Warrior", {-5, 7.9f, 0});
+  SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
+  int won = 0;
+  Hub().OnBattleWon.Subscribe([&] { ++won; });
+  Frames(1);
+  orc->GetComponent<Character>()->DealtDamage(1000);
+  Frames(1);
+  EXPECT_TRUE(EnemyManager::Instance->enemies.empty());
+  EXPECT_EQ(CurrencyManager::Instance->coins, 10);
+  Seconds(0.9f);
+  EXPECT_EQ(won, 0);
+  // A pause holds the victory back for as long as it lasts.
+  bf::Time::setTimeScale(0);
+  Seconds(2.0f);
+  EXPECT_EQ(won, 0);
+  bf::Time::setTimeScale(1);
+  Seconds(0.15f);
+  EXPECT_EQ(won, 1);
+  EXPECT_TRUE(GameStateManager::Instance->battleOver);
+}
+
+TEST_F(UnitBehaviourTest, SurvivorsReturnToIdleWhenTheBattleIsOverAndTheDeadStayInDie) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
+  bf::GameObject* fallen = SpawnTroop("Units/Swordsman", {5, 7.9f, 3});
+  SpawnEnemy("Enemies/Orc Warrior", {-5, 7.9f, 0});
+  Hub().OnBattleStart.Raise();
+  Frames(2);
+  fallen->GetComponent<Character>()->DealtDamage(1000);
+  Frames(1);
+  Hub().OnBattleWon.Raise();
+  Frames(1);
+  EXPECT_EQ(StateOf<Player>(troop), &States<Player>(troop).idle);
+  EXPECT_EQ(StateOf<Player>(fallen), &States<Player>(fallen).die);
+}
+
+}  // namespace
