@@ -174,3 +174,31 @@ TEST(PrivacyPolicyLink, OpensOnlyAWebAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrivacyDialogStyle, TheInterfaceSettingsStyleTheSpawnedDialog) {
+  PrivacyWorld world;
+  world.WriteUISettings({{"PrivacyAcceptButtonSprite", "shape/square"},
+                         {"PrivacyDialogBGColor", {0.1, 0.2, 0.3, 1}},
+                         {"PrivacyTextColor", {0, 0, 1, 1}},
+                         {"PrivacyLinkButtonTextColor", {1, 0, 1, 1}},
+                         {"PrivacyFont", "DejaVuSans"}});
+  bf::PlayerPrefs::SetInt("START_POLICY_SHOWN", 1);
+  world.Load("Other");
+  world.Run(0.3);
+  world.OpenMenuDialog();
+  auto* data = world.Spawner().PrivacyPolicyUI->GetComponent<KivPrivacyDialogData>();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->AcceptButton->sprite.name, "shape/square");
+  EXPECT_EQ(data->AcceptButton->color, (bf::Color{1, 1, 1, 1}));
+  EXPECT_EQ(data->Background->color, (bf::Color{0.1f, 0.2f, 0.3f, 1}));
+  ASSERT_TRUE(data->CloseButton) << "the menu dialog has a close button";
+  EXPECT_EQ(data->CloseButton->color, (bf::Color{1, 1, 1, 1}));
+  EXPECT_EQ(data->TitleText->color, (bf::Color{0, 0, 1, 1}));
+  EXPECT_EQ(data->BodyText->color, (bf::Color{0, 0, 1, 1}));
+  EXPECT_EQ(data->LinkButtonText->color, (bf::Color{1, 0, 1, 1}));
+  EXPECT_EQ(data->AcceptButtonText->font, "DejaVuSans");
+}
+
+}  // namespace
