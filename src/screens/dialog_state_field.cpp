@@ -1,7 +1,11 @@
 // The driver's view of the dialogs: the texts of the one on screen, and waits for one to appear
-// or to go away.
+// or to go away; and the menu's coin label among the screen's labels.
+#include "screens/dialog_state_field.h"
+
 #include "app/driver/driver.h"
+#include "app/driver/screen_hooks.h"
 #include "screens/dialog.h"
+#include "screens/menu.h"
 #include "screens/message_dialog.h"
 
 namespace {
@@ -14,8 +18,13 @@ bf::driver::Json VisibleDialog() {
   return bf::driver::Json();
 }
 
-const bf::driver::StateFieldRegistration kDialog("dialog", VisibleDialog);
+const bool kPublished = (PublishDialogsToDriver(), true);
 const bf::driver::ConditionRegistration kDialogShown("dialog", [](const std::string&) { return !VisibleDialog().is_null(); });
 const bf::driver::ConditionRegistration kNoDialog("noDialog", [](const std::string&) { return VisibleDialog().is_null(); });
+const bf::driver::LabelRegistration kCoins("coinsText", []() -> bf::Text* {
+  return Menu::Instance ? Menu::Instance->coinsText.get() : nullptr;
+});
 
 }  // namespace
+
+void PublishDialogsToDriver() { bf::driver::SetDialogSource(VisibleDialog); }

@@ -7,6 +7,7 @@
 #include "app/driver/driver.h"
 #include "platform/assets/prefab.h"
 #include "menu_world.h"
+#include "screens/dialog_state_field.h"
 #include "screens/message_dialog.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 class DialogTest : public menu_test::MenuWorld {
  protected:
   void SetUp() override {
+    PublishDialogsToDriver();  // another suite in this binary may have replaced the source
     WriteFile("scenes/Dialog Test.json",
               R"({"objects": [{"prefab": "Dialogs/Dialog", "name": "Dialog"},
                               {"prefab": "Dialogs/Message Dialog", "name": "Message Dialog"}]})");

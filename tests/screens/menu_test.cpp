@@ -8,6 +8,7 @@
 #include "app/driver/driver.h"
 #include "frame/currency_manager.h"
 #include "menu_world.h"
+#include "screens/dialog_state_field.h"
 #include "platform/ui/image.h"
 #include "screens/load_screen_manager.h"
 #include "screens/message_dialog.h"
@@ -19,6 +20,7 @@ namespace {
 
 class MenuTest : public menu_test::MenuWorld {
  protected:
+  void SetUp() override { PublishDialogsToDriver(); }
   static float Alpha(const bf::Handle<bf::GameObject>& button) { return button->GetComponent<bf::Image>()->color.a; }
   static int Saved(const char* key) { return bf::PlayerPrefs::GetInt(key, -1); }
   static std::string CoinLabel() { return Menu::Instance->coinsText->text; }
@@ -74,6 +76,7 @@ TEST_F(MenuTest, WithoutAnAdServiceAddCoinsShowsNoAdsAndGrantsNothing) {
   EXPECT_EQ(dialog["message"], "Ads are not available at the moment.");
   EXPECT_EQ(Saved("Coins"), 40);
   EXPECT_EQ(CoinLabel(), "40");
+  EXPECT_EQ(bf::driver::CurrentState()["labels"]["coinsText"], "40");
   Press("MessageDialog.Ok");
   EXPECT_FALSE(MessageDialog::Instance->IsShowing());
 }
