@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/driver_queries.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/character_button.h"
 #include "screens/game_ui_manager.h"
 

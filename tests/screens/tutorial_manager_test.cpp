@@ -15,11 +15,12 @@ using screens_test::BattleScreenWorld;
 class HintTest : public BattleScreenWorld {
  protected:
   ~HintTest() override { bf::Input::ClearAxisOverride(); }
-  static bf::Handle<bf::GameObject> Hint() { return bf::Handle<bf::GameObject>(bf::GameObject::Find("Level Setup/Battle Screen/Hints/First Battle Hint")); }
-  static bf::GameObject* Hand() { return bf::GameObject::Find("Level Setup/Battle Screen/Hints/Pointing Hand"); }
-  static CharacterTutorialManager* HandHint() {
-    return bf::GameObject::Find("Level Setup/Battle Screen/Hints")->GetComponent<CharacterTutorialManager>();
+  static bf::GameObject* Hints() { return &Screen().transform().Find("Hints")->gameObject(); }
+  static bf::Handle<bf::GameObject> Hint() {
+    return bf::Handle<bf::GameObject>(&Screen().transform().Find("Hints/First Battle Hint")->gameObject());
   }
+  static bf::GameObject* Hand() { return &Screen().transform().Find("Hints/Pointing Hand")->gameObject(); }
+  static CharacterTutorialManager* HandHint() { return Hints()->GetComponent<CharacterTutorialManager>(); }
 };
 
 TEST_F(HintTest, TheFirstBattleEverShowsTheJoystickHintUntilTheStickMoves) {
