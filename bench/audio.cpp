@@ -18,6 +18,24 @@ static void SynthesiseEveryClip(benchmark::State& state) {
 }
 BENCHMARK(SynthesiseEveryClip)->Unit(benchmark::kMillisecond);
 
+// What loading a battle scene pays: its unit, spell, cannon and interface sounds and its music.
+static void SynthesiseABattlesClips(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const bf::GameSound& s : bf::GameSoundWiring())
+      benchmark::DoNotOptimize(bf::SynthesiseGameClip(s.clip));
+    benchmark::DoNotOptimize(bf::SynthesiseGameClip(bf::kBattleMusic));
+  }
+}
+BENCHMARK(SynthesiseABattlesClips)->Unit(benchmark::kMillisecond);
+
+static void SynthesiseTheMenusClips(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bf::SynthesiseGameClip("Click"));
+    benchmark::DoNotOptimize(bf::SynthesiseGameClip(bf::kMenuMusic));
+  }
+}
+BENCHMARK(SynthesiseTheMenusClips)->Unit(benchmark::kMillisecond);
+
 static void FrameWithSourcesPlaying(benchmark::State& state) {
   bf::Engine engine;
   bf::AudioSystem::Install(bf::AudioOutput::Silent);

@@ -65,8 +65,8 @@ void CrowdUpdate(benchmark::State& state, bf::ObstacleAvoidanceType avoidance) {
     }
   }
   state.counters["agents"] = nav.crowdAgentCount();
-  state.counters["us_per_agent"] = benchmark::Counter(static_cast<double>(count) * 1e-6,
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_agent"] = benchmark::Counter(static_cast<double>(count),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_CrowdUpdateSeparationOnly(benchmark::State& s) { CrowdUpdate(s, bf::ObstacleAvoidanceType::NoObstacleAvoidance); }

@@ -14,8 +14,10 @@ void SoundManager::Awake() { singleton::KeepFirst(Instance, *this); }
 void SoundManager::Start() {
   audioEnabled = bf::PlayerPrefs::GetInt(SavedKeys::EnableAudio, 0) == 1;
   if (mainSource) {
-    if (audioEnabled) mainSource->Play();
-    else mainSource->Pause();
+    if (audioEnabled)
+      mainSource->Play();
+    else
+      mainSource->Pause();
   }
   SubscribeToEvents();
   BuildTables();
@@ -67,26 +69,38 @@ void SoundManager::Request(const SoundTable& table, const char* tableName, bf::A
   source->PlayOneShot(it->second);
 }
 
-void SoundManager::PlayPlayerSound(const std::string& name) { Request(playerSounds, "player", playerSource.get(), name, true); }
-void SoundManager::PlayHeroSound(const std::string& name) { Request(heroSounds, "hero", heroSource.get(), name, true); }
-void SoundManager::PlayCannonSound(const std::string& name) { Request(cannonSounds, "cannon", cannonSource.get(), name, true); }
-void SoundManager::PlayEnemySound(const std::string& name) { Request(enemySounds, "enemy", enemySource.get(), name, true); }
-void SoundManager::PlayUISound(const std::string& name) { Request(uiSounds, "UI", uiSource.get(), name, false); }
+void SoundManager::PlayPlayerSound(const std::string& name) {
+  Request(playerSounds, "player", playerSource.get(), name, true);
+}
+void SoundManager::PlayHeroSound(const std::string& name) {
+  Request(heroSounds, "hero", heroSource.get(), name, true);
+}
+void SoundManager::PlayCannonSound(const std::string& name) {
+  Request(cannonSounds, "cannon", cannonSource.get(), name, true);
+}
+void SoundManager::PlayEnemySound(const std::string& name) {
+  Request(enemySounds, "enemy", enemySource.get(), name, true);
+}
+void SoundManager::PlayUISound(const std::string& name) {
+  Request(uiSounds, "UI", uiSource.get(), name, false);
+}
 
 void SoundManager::PauseAllAudio(bool value) {
   bf::AudioSource* sources[] = {mainSource.get(), playerSource.get(), enemySource.get(),
-                                uiSource.get(), cannonSource.get(), heroSource.get()};
+                                uiSource.get(),   cannonSource.get(), heroSource.get()};
   for (bf::AudioSource* source : sources) {
     if (!source) continue;
-    if (value) source->Pause();
-    else source->UnPause();
+    if (value)
+      source->Pause();
+    else
+      source->UnPause();
   }
   if (!value && mainSource && !mainSource->isPlaying()) mainSource->Play();
 }
 
 namespace {
-void checkUniqueNames(const std::vector<SoundProperties>& list, const std::string& field, bf::LoadContext& ctx,
-                      const std::string& path) {
+void checkUniqueNames(const std::vector<SoundProperties>& list, const std::string& field,
+                      bf::LoadContext& ctx, const std::string& path) {
   std::set<std::string> seen;
   for (size_t i = 0; i < list.size(); ++i)
     if (!seen.insert(list[i].name).second)

@@ -25,7 +25,7 @@ class SoundManager : public bf::Component {
   bf::Handle<bf::AudioSource> heroSource;    // may be absent
   bf::Handle<bf::AudioSource> cannonSource;  // may be absent
   bf::Handle<bf::AudioSource> enemySource;
-  bf::Handle<bf::AudioSource> mainSource;    // the background track: its own clip
+  bf::Handle<bf::AudioSource> mainSource;  // the background track: its own clip
   bf::Handle<bf::AudioSource> uiSource;
 
   std::vector<SoundProperties> playerSoundsList;

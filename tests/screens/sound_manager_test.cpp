@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "../frame/frame_test_support.h"
 #include "frame/event_manager.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/audio/audio_system.h"
 #include "platform/audio/synth_clips.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -50,7 +52,8 @@ std::string battleScene(const SceneOptions& o = {}) {
              R"(,"cannonSoundsList":)" + soundList("cannon") + R"(,"enemySoundsList":)" +
              soundList("enemy", o.enemyListSkip) + R"(,"uiSoundsList":)" + soundList("ui") + "}";
   std::string objects = R"({"name":"Hub","components":[{"type":"EventManager"}]},)"
-                        R"({"name":"Sound","components":[)" + manager + R"(],"children":[)" + children + "]}";
+                        R"({"name":"Sound","components":[)" +
+                        manager + R"(],"children":[)" + children + "]}";
   if (o.twoSoundManagers) objects += R"(,{"name":"Sound2","components":[{"type":"SoundManager"}]})";
   return R"({"objects":[)" + objects + "]}";
 }
@@ -86,7 +89,8 @@ class SoundManagerTest : public ::testing::Test {
   }
   int soundingSources() {
     auto all = sources();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [](bf::AudioSource* s) { return s->isPlaying(); }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [](bf::AudioSource* s) { return s->isPlaying(); }));
   }
 
   bf::Engine engine;
@@ -183,7 +187,8 @@ TEST_F(SoundManagerTest, AnUnknownNamePlaysNothingAndIsLoggedOnce) {
   EXPECT_FALSE(sound().playerSource->isPlaying());
   EXPECT_FALSE(sound().uiSource->isPlaying());
   auto lines = bf::Debug::RecentLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SoundManager: no sound \"Trumpet\" in the player sounds"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SoundManager: no sound \"Trumpet\" in the player sounds"),
+            1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "SoundManager: no sound \"Attack\" in the UI sounds"), 1);
 }
 
@@ -292,6 +297,24 @@ TEST_F(SoundManagerTest, TheFirstSoundManagerOfASceneIsTheOneRegistered) {
   EXPECT_FALSE(SoundManager::Instance) << "callers test Instance and find nothing";
 }
 
+// The same scene heard through SDL_mixer (on SDL's dummy driver): the states are the same.
+TEST_F(SoundManagerTest, PlaysThroughTheSoundDevice) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!bf::AudioSystem::Install(bf::AudioOutput::Device).audible()) GTEST_SKIP() << "no SDL_mixer device";
+  loadWithAudio(true);
+  EXPECT_TRUE(sound().mainSource->isPlaying());
+  sound().PlayCannonSound("Cannon Shoot");
+  sound().PlayUISound("Click");
+  sound().PlayUISound("Click");
+  EXPECT_EQ(sound().uiSource->playingCount(), 2);
+  hub().OnGamePaused.Raise();
+  EXPECT_EQ(soundingSources(), 0);
+  hub().OnGameResumed.Raise();
+  EXPECT_EQ(soundingSources(), 3);
+  frames(static_cast<int>(bf::AudioClips::Find("Cannon Shoot")->length() / kFrame) + 1);
+  EXPECT_EQ(soundingSources(), 1) << "the music plays on";
+}
+
 TEST_F(SoundManagerTest, ASoundNameTwiceInOneTableIsAnErrorOfTheSceneFile) {
   assets.Write("scenes/Battle.json",
                R"({"objects":[{"name":"Sound","components":[{"type":"SoundManager","uiSoundsList":[)"
@@ -300,7 +323,8 @@ TEST_F(SoundManagerTest, ASoundNameTwiceInOneTableIsAnErrorOfTheSceneFile) {
     bf::SceneManager::LoadSceneNow("Battle");
     FAIL() << "the scene loaded";
   } catch (const bf::AssetError& e) {
-    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0/uiSoundsList/1/name"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0/uiSoundsList/1/name"), std::string::npos)
+        << e.what();
   }
 }
 

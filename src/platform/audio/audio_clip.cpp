@@ -10,9 +10,14 @@
 namespace bf {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool streamed)
-    : name_(std::move(name)), sampleRate_(std::max(1, sampleRate)), samples_(std::move(samples)), streamed_(streamed) {}
+    : name_(std::move(name)),
+      sampleRate_(std::max(1, sampleRate)),
+      samples_(std::move(samples)),
+      streamed_(streamed) {}
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const {
+  return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
+}
 
 float AudioClip::peak() const {
   float p = 0;
@@ -21,16 +26,17 @@ float AudioClip::peak() const {
 }
 
 namespace {
+// Clips by name. The game's own are listed from the start and synthesised the first time each
+// is asked for, so a scene pays only for the sounds it names.
 struct Library {
   std::mutex lock;
-  std::map<std::string, AudioClipPtr> clips;
+  std::map<std::string, AudioClipPtr> clips;  // null: a game clip not made yet
 };
 
-// The game's clips are made once, the first time anything asks for a clip.
 Library& library() {
   static Library* lib = [] {
     auto* l = new Library;
-    for (AudioClipPtr& clip : SynthesiseGameClips()) l->clips[clip->name()] = std::move(clip);
+    for (const std::string& name : GameClipNames()) l->clips[name] = nullptr;
     return l;
   }();
   return *lib;
@@ -41,7 +47,9 @@ AudioClipPtr AudioClips::Find(const std::string& name) {
   Library& lib = library();
   std::lock_guard guard(lib.lock);
   auto it = lib.clips.find(name);
-  return it == lib.clips.end() ? nullptr : it->second;
+  if (it == lib.clips.end()) return nullptr;
+  if (!it->second) it->second = SynthesiseGameClip(name);
+  return it->second;
 }
 
 void AudioClips::Add(AudioClipPtr clip) {
@@ -59,7 +67,8 @@ std::vector<std::string> AudioClips::Names() {
   return names;
 }
 
-void JsonCodec<AudioClipPtr>::Read(AudioClipPtr& out, const json& j, LoadContext& ctx, const std::string& path) {
+void JsonCodec<AudioClipPtr>::Read(AudioClipPtr& out, const json& j, LoadContext& ctx,
+                                   const std::string& path) {
   if (j.is_null()) {
     out.reset();
     return;

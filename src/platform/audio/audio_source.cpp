@@ -57,7 +57,9 @@ void AudioSource::Play() {
   start(clip, 1.0f, false, loop);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) { start(oneShot, volumeScale, true, false); }
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+  start(oneShot, volumeScale, true, false);
+}
 
 void AudioSource::Pause() {
   if (voices_.empty()) return;
@@ -89,7 +91,8 @@ bool AudioSource::isPlaying() const {
 }
 
 int AudioSource::playingCount() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.paused; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.paused; }));
 }
 
 float AudioSource::time() const {

@@ -15,10 +15,10 @@ namespace bf {
 class AudioSource : public Component {
  public:
   AudioClipPtr clip;
-  float volume = 1.0f;      // 0..1
-  bool loop = false;        // Play repeats the clip until stopped
-  bool playOnAwake = false; // Play as soon as the source is enabled
-  bool mute = false;        // keeps playing (and isPlaying), unheard
+  float volume = 1.0f;       // 0..1
+  bool loop = false;         // Play repeats the clip until stopped
+  bool playOnAwake = false;  // Play as soon as the source is enabled
+  bool mute = false;         // keeps playing (and isPlaying), unheard
 
   // Starts the source's clip from the beginning (restarting it if it was playing or paused).
   void Play();

@@ -24,35 +24,39 @@ constexpr int kMostChannels = 256;
 // The mixer is one per process; a second engine at the same time plays silently.
 bool deviceInUse = false;
 
-int mixerVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float gain) {
+  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 int16_t toPcm16(float s) { return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); }
-
-void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 // A 16-bit mono WAV image of the clip, which the mixer's music decoder reads from memory.
 std::vector<uint8_t> wavImage(const AudioClip& clip) {
   const uint32_t dataBytes = static_cast<uint32_t>(clip.samples().size() * 2);
   const uint32_t rate = static_cast<uint32_t>(clip.sampleRate());
-  std::vector<uint8_t> out;
-  out.reserve(44 + dataBytes);
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
+  size_t at = 0;
+  auto tag = [&](const char* t) {
+    std::memcpy(out.data() + at, t, 4);
+    at += 4;
+  };
+  auto le = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(value >> (8 * i));
+  };
   tag("RIFF");
-  putLe(out, 36 + dataBytes, 4);
+  le(36 + dataBytes, 4);
   tag("WAVE");
   tag("fmt ");
-  putLe(out, 16, 4);
-  putLe(out, 1, 2);  // PCM
-  putLe(out, 1, 2);  // mono
-  putLe(out, rate, 4);
-  putLe(out, rate * 2, 4);
-  putLe(out, 2, 2);
-  putLe(out, 16, 2);
+  le(16, 4);
+  le(1, 2);  // PCM
+  le(1, 2);  // mono
+  le(rate, 4);
+  le(rate * 2, 4);
+  le(2, 2);
+  le(16, 2);
   tag("data");
-  putLe(out, dataBytes, 4);
-  for (float s : clip.samples()) putLe(out, static_cast<uint16_t>(toPcm16(s)), 2);
+  le(dataBytes, 4);
+  for (float s : clip.samples()) le(static_cast<uint16_t>(toPcm16(s)), 2);
   return out;
 }
 
@@ -102,8 +106,10 @@ class MixerBackend final : public AudioBackend {
   void SetGain(uint64_t voice, float gain) override {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (it->second.music) Mix_VolumeMusic(mixerVolume(gain));
-    else Mix_Volume(it->second.channel, mixerVolume(gain));
+    if (it->second.music)
+      Mix_VolumeMusic(mixerVolume(gain));
+    else
+      Mix_Volume(it->second.channel, mixerVolume(gain));
   }
 
   void Pause(uint64_t voice) override {
@@ -136,8 +142,10 @@ class MixerBackend final : public AudioBackend {
   void SetDevicePaused(bool paused) override {
     devicePaused_ = paused;
     for (auto& [voice, playing] : voices_) {
-      if (paused) pauseOutput(playing);
-      else if (!playing.paused) resumeOutput(playing);
+      if (paused)
+        pauseOutput(playing);
+      else if (!playing.paused)
+        resumeOutput(playing);
     }
   }
 
@@ -166,12 +174,16 @@ class MixerBackend final : public AudioBackend {
   };
 
   static void pauseOutput(const Playing& p) {
-    if (p.music) Mix_PauseMusic();
-    else Mix_Pause(p.channel);
+    if (p.music)
+      Mix_PauseMusic();
+    else
+      Mix_Pause(p.channel);
   }
   static void resumeOutput(const Playing& p) {
-    if (p.music) Mix_ResumeMusic();
-    else Mix_Resume(p.channel);
+    if (p.music)
+      Mix_ResumeMusic();
+    else
+      Mix_Resume(p.channel);
   }
 
   Mix_Chunk* chunkFor(const AudioClipPtr& clip) {
@@ -189,7 +201,8 @@ class MixerBackend final : public AudioBackend {
       cvt.len = static_cast<int>(inBytes);
       if (SDL_ConvertAudio(&cvt) == 0) {
         converted.bytes.resize(static_cast<size_t>(cvt.len_cvt));
-        converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
+        converted.chunk =
+            Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
       }
     }
     // A clip that cannot be converted stays unheard; it is not tried again.

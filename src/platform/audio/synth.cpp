@@ -26,11 +26,16 @@ float onePoleCoefficient(float cutoffHz, int rate) {
 
 float oscillator(Wave wave, float phase, float pulseWidth) {
   switch (wave) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Wave::Square: return phase < pulseWidth ? 1.0f : -1.0f;
-    case Wave::Saw: return 2.0f * phase - 1.0f;
-    case Wave::Noise: return 0.0f;
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Wave::Square:
+      return phase < pulseWidth ? 1.0f : -1.0f;
+    case Wave::Saw:
+      return 2.0f * phase - 1.0f;
+    case Wave::Noise:
+      return 0.0f;
   }
   return 0.0f;
 }
@@ -38,7 +43,12 @@ float oscillator(Wave wave, float phase, float pulseWidth) {
 }  // namespace
 
 float Envelope::At(float t) const {
-  auto shaped = [this](float level) { return curve == 1.0f ? level : std::pow(level, curve); };
+  auto shaped = [this](float level) {
+    if (curve == 1.0f) return level;
+    if (curve == 2.0f) return level * level;
+    if (curve == 3.0f) return level * level * level;
+    return std::pow(level, curve);
+  };
   if (t < 0) return 0;
   if (t < attack) return attack > 0 ? t / attack : 1.0f;
   t -= attack;
@@ -59,22 +69,27 @@ Envelope Strike(float seconds, float attack) {
   return e;
 }
 
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float Note(int semitonesFromA4) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 Track::Track(float seconds, int sampleRate)
-    : rate_(sampleRate), s_(static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0.0f) {}
+    : rate_(sampleRate),
+      s_(static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0.0f) {}
 
 float Track::seconds() const { return static_cast<float>(s_.size()) / static_cast<float>(rate_); }
 
 void Track::mixAt(float at, const std::vector<float>& part, bool wrap) {
   if (s_.empty()) return;
-  const long start = std::lround(at * static_cast<float>(rate_));
   const long size = static_cast<long>(s_.size());
-  for (size_t i = 0; i < part.size(); ++i) {
-    long k = start + static_cast<long>(i);
-    if (wrap) k = ((k % size) + size) % size;
-    else if (k < 0 || k >= size) continue;
-    s_[static_cast<size_t>(k)] += part[i];
+  long k = std::lround(at * static_cast<float>(rate_));
+  if (wrap) k = ((k % size) + size) % size;
+  for (size_t i = 0; i < part.size(); ++i, ++k) {
+    if (k >= size) {
+      if (!wrap) break;
+      k -= size;
+    }
+    if (k >= 0) s_[static_cast<size_t>(k)] += part[i];
   }
 }
 
@@ -83,25 +98,31 @@ Track& Track::Add(const Tone& tone, float at, bool wrap) {
   const size_t n = static_cast<size_t>(length * static_cast<float>(rate_));
   std::vector<float> part(n);
   const float to = tone.to > 0 ? tone.to : tone.from;
-  const float ratio = to / tone.from;
+  // The glide is exponential: the same frequency ratio every sample.
+  const double glideStep =
+      n > 0 ? std::pow(static_cast<double>(to) / tone.from, 1.0 / static_cast<double>(n)) : 1.0;
+  double glide = tone.from;
   NoiseSource noise(static_cast<uint32_t>(tone.from * 1000.0f));
   float phase = 0;
+  const float secondsPerSample = 1.0f / static_cast<float>(rate_);
   for (size_t i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(rate_);
-    const float progress = length > 0 ? t / length : 0;
-    float freq = tone.from * std::pow(ratio, progress);
+    const float t = static_cast<float>(i) * secondsPerSample;
+    float freq = static_cast<float>(glide);
+    glide *= glideStep;
     if (tone.vibratoDepth > 0) freq *= 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-    const float value = tone.wave == Wave::Noise ? noise.next() : oscillator(tone.wave, phase, tone.pulseWidth);
+    const float value =
+        tone.wave == Wave::Noise ? noise.next() : oscillator(tone.wave, phase, tone.pulseWidth);
     part[i] = value * tone.gain * tone.envelope.At(t);
-    phase += freq / static_cast<float>(rate_);
-    phase -= std::floor(phase);
+    // Every pitch is far below the sample rate, so the phase gains less than a cycle a sample.
+    phase += freq * secondsPerSample;
+    if (phase >= 1.0f) phase -= 1.0f;
   }
   mixAt(at, part, wrap);
   return *this;
 }
 
-Track& Track::Noise(const Envelope& envelope, float gain, float lowPassHz, float highPassHz, float at, uint32_t seed,
-                    bool wrap) {
+Track& Track::Noise(const Envelope& envelope, float gain, float lowPassHz, float highPassHz, float at,
+                    uint32_t seed, bool wrap) {
   const size_t n = static_cast<size_t>(envelope.length() * static_cast<float>(rate_));
   std::vector<float> part(n);
   NoiseSource noise(seed);

@@ -28,11 +28,11 @@ Envelope Strike(float seconds, float attack = 0.002f);
 
 struct Tone {
   Wave wave = Wave::Sine;
-  float from = 440.0f;     // Hz at the start
-  float to = 0.0f;         // Hz at the end (exponential glide); 0 keeps `from`
+  float from = 440.0f;  // Hz at the start
+  float to = 0.0f;      // Hz at the end (exponential glide); 0 keeps `from`
   float gain = 0.5f;
   Envelope envelope;
-  float vibratoHz = 0.0f;  // frequency wobble
+  float vibratoHz = 0.0f;     // frequency wobble
   float vibratoDepth = 0.0f;  // fraction of the frequency
   float pulseWidth = 0.5f;    // for Square
 };

@@ -38,7 +38,8 @@ Envelope adsr(float attack, float decay, float sustain, float hold, float releas
 std::vector<float> swordAttack() {
   Track t(0.45f);
   t.Noise(adsr(0.002f, 0.06f, 0.0f, 0, 0), 0.8f, 0, 2500.0f, 0, 11);
-  for (float f : {1870.0f, 2640.0f, 3910.0f, 5230.0f}) t.Add(tone(Wave::Sine, f, f * 0.99f, 0.25f, Strike(0.42f)), 0.004f);
+  for (float f : {1870.0f, 2640.0f, 3910.0f, 5230.0f})
+    t.Add(tone(Wave::Sine, f, f * 0.99f, 0.25f, Strike(0.42f)), 0.004f);
   return t.Normalize().Fade(0.001f, 0.02f).Take();
 }
 
@@ -105,7 +106,8 @@ std::vector<float> healer() {
     bell.vibratoHz = 5.0f;
     bell.vibratoDepth = 0.004f;
     t.Add(bell, 0.12f * static_cast<float>(i));
-    t.Add(tone(Wave::Sine, Note(steps[i]) * 2.76f, 0, 0.08f, Strike(0.3f, 0.01f)), 0.12f * static_cast<float>(i));
+    t.Add(tone(Wave::Sine, Note(steps[i]) * 2.76f, 0, 0.08f, Strike(0.3f, 0.01f)),
+          0.12f * static_cast<float>(i));
   }
   return t.Echo(0.15f, 0.25f).Normalize().Fade(0.005f, 0.08f).Take();
 }
@@ -113,31 +115,33 @@ std::vector<float> healer() {
 // An electric buzz with crackles: a stun.
 std::vector<float> stunner() {
   Track t(0.8f);
-  Tone buzz = tone(Wave::Square, 220.0f, 180.0f, 0.35f, adsr(0.01f, 0.1f, 0.7f, 0.4f, 0.25f));
+  Tone buzz = tone(Wave::Square, 440.0f, 370.0f, 0.35f, adsr(0.01f, 0.1f, 0.7f, 0.4f, 0.25f));
   buzz.vibratoHz = 38.0f;
   buzz.vibratoDepth = 0.35f;
   t.Add(buzz);
-  for (int i = 0; i < 6; ++i) t.Noise(Strike(0.04f), 0.7f, 0, 3000.0f, 0.05f + 0.11f * static_cast<float>(i), 60u + i);
-  return t.LowPass(5000.0f).Normalize().Fade(0.002f, 0.05f).Take();
+  for (int i = 0; i < 6; ++i)
+    t.Noise(Strike(0.04f), 0.9f, 0, 3000.0f, 0.05f + 0.11f * static_cast<float>(i), 60u + i);
+  return t.Normalize().Fade(0.002f, 0.05f).Take();
 }
 
 // The cannon's boom: a pitch-dropping thump and a burst of powder.
 std::vector<float> cannonShoot() {
   Track t(0.9f);
   t.Add(tone(Wave::Sine, 95.0f, 38.0f, 1.0f, Strike(0.6f, 0.003f)));
-  t.Noise(Strike(0.5f), 0.9f, 2200.0f, 50.0f, 0, 71);
+  t.Noise(Strike(0.5f), 0.9f, 800.0f, 40.0f, 0, 71);
   return t.Drive(1.8f).Normalize().Fade(0.001f, 0.05f).Take();
 }
 
 // The ball landing: a sharp crack and a long rumble with debris.
 std::vector<float> cannonExplosion() {
   Track t(1.3f);
-  t.Noise(Strike(0.08f), 1.0f, 0, 1500.0f, 0, 81);
+  t.Noise(Strike(0.08f), 0.35f, 0, 1500.0f, 0, 81);
   Envelope rumble = adsr(0.01f, 1.2f, 0, 0, 0);
   rumble.curve = 2.0f;
   t.Noise(rumble, 1.0f, 500.0f, 25.0f, 0.01f, 82);
   t.Add(tone(Wave::Sine, 60.0f, 30.0f, 0.8f, Strike(1.0f)), 0.01f);
-  for (int i = 0; i < 5; ++i) t.Noise(Strike(0.05f), 0.25f, 4000.0f, 800.0f, 0.25f + 0.13f * static_cast<float>(i), 90u + i);
+  for (int i = 0; i < 5; ++i)
+    t.Noise(Strike(0.05f), 0.12f, 4000.0f, 800.0f, 0.25f + 0.13f * static_cast<float>(i), 90u + i);
   return t.Drive(2.2f).Normalize().Fade(0.001f, 0.08f).Take();
 }
 
@@ -162,7 +166,8 @@ std::vector<float> victory() {
   Track t(1.8f);
   const int melody[] = {-9, -5, -2, 3};  // C4 E4 G4 C5
   for (int i = 0; i < 3; ++i)
-    t.Add(tone(Wave::Saw, Note(melody[i]), 0, 0.3f, adsr(0.01f, 0.05f, 0.6f, 0.08f, 0.05f)), 0.16f * static_cast<float>(i));
+    t.Add(tone(Wave::Saw, Note(melody[i]), 0, 0.3f, adsr(0.01f, 0.05f, 0.6f, 0.08f, 0.05f)),
+          0.16f * static_cast<float>(i));
   for (int n : {-9, -5, -2, 3})
     t.Add(tone(Wave::Saw, Note(n), 0, 0.22f, adsr(0.02f, 0.1f, 0.7f, 0.7f, 0.4f)), 0.5f);
   return t.LowPass(3000.0f).Echo(0.18f, 0.2f).Normalize().Fade(0.005f, 0.1f).Take();
@@ -173,12 +178,14 @@ std::vector<float> defeat() {
   Track t(1.9f);
   const int line[] = {-2, -4, -5, -9};  // G4 F4 E4 C4, then a low minor chord
   for (int i = 0; i < 4; ++i) {
-    Tone n = tone(Wave::Triangle, Note(line[i]), Note(line[i]) * 0.98f, 0.4f, adsr(0.02f, 0.1f, 0.6f, 0.15f, 0.1f));
+    Tone n = tone(Wave::Triangle, Note(line[i]), Note(line[i]) * 0.98f, 0.4f,
+                  adsr(0.02f, 0.1f, 0.6f, 0.15f, 0.1f));
     n.vibratoHz = 5.0f;
     n.vibratoDepth = 0.01f;
     t.Add(n, 0.3f * static_cast<float>(i));
   }
-  for (int n : {-21, -18, -14}) t.Add(tone(Wave::Saw, Note(n), 0, 0.15f, adsr(0.05f, 0.2f, 0.6f, 0.3f, 0.35f)), 1.0f);
+  for (int n : {-21, -18, -14})
+    t.Add(tone(Wave::Saw, Note(n), 0, 0.15f, adsr(0.05f, 0.2f, 0.6f, 0.3f, 0.35f)), 1.0f);
   return t.LowPass(1500.0f).Normalize().Fade(0.005f, 0.1f).Take();
 }
 
@@ -189,7 +196,8 @@ std::vector<float> menuMusic() {
   const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};  // C Am F G
   for (int c = 0; c < 4; ++c) {
     const float at = 4 * beat * static_cast<float>(c);
-    for (int n : chords[c]) t.Add(tone(Wave::Triangle, Note(n), 0, 0.12f, adsr(0.3f, 0.3f, 0.8f, 1.0f, 0.5f)), at, true);
+    for (int n : chords[c])
+      t.Add(tone(Wave::Triangle, Note(n), 0, 0.12f, adsr(0.3f, 0.3f, 0.8f, 1.0f, 0.5f)), at, true);
     t.Add(tone(Wave::Sine, Note(chords[c][0] - 12), 0, 0.3f, adsr(0.02f, 0.3f, 0.6f, 1.2f, 0.4f)), at, true);
   }
   const int melody[16] = {3, 7, 10, 7, 3, 7, 12, 10, 5, 8, 12, 8, 2, 5, 10, 14};
@@ -204,11 +212,14 @@ std::vector<float> battleMusic() {
   Track t(16 * beat);
   for (int i = 0; i < 16; ++i) {
     const float at = beat * static_cast<float>(i);
-    if (i % 2 == 0) t.Add(tone(Wave::Sine, 110.0f, 45.0f, 0.7f, Strike(0.25f)), at, true);  // kick
-    else t.Noise(Strike(0.15f), 0.4f, 5000.0f, 700.0f, at, 200u + i, true);               // snare
-    t.Noise(Strike(0.04f), 0.12f, 0, 6000.0f, at + beat / 2, 300u + i, true);               // hat
-    const int bass[4] = {-24, -24, -21, -26};  // A1 A1 C2 G1
-    t.Add(tone(Wave::Saw, Note(bass[(i / 4) % 4]), 0, 0.25f, adsr(0.01f, 0.1f, 0.5f, beat * 0.6f, 0.05f)), at, true);
+    if (i % 2 == 0)
+      t.Add(tone(Wave::Sine, 110.0f, 45.0f, 0.7f, Strike(0.25f)), at, true);  // kick
+    else
+      t.Noise(Strike(0.15f), 0.4f, 5000.0f, 700.0f, at, 200u + i, true);       // snare
+    t.Noise(Strike(0.04f), 0.12f, 0, 6000.0f, at + beat / 2, 300u + i, true);  // hat
+    const int bass[4] = {-24, -24, -21, -26};                                  // A1 A1 C2 G1
+    t.Add(tone(Wave::Saw, Note(bass[(i / 4) % 4]), 0, 0.25f, adsr(0.01f, 0.1f, 0.5f, beat * 0.6f, 0.05f)), at,
+          true);
   }
   const int horn[4] = {-12, -9, -5, -7};  // A3 C4 E4 D4
   for (int c = 0; c < 4; ++c) {
@@ -251,6 +262,18 @@ const std::vector<Recipe>& recipes() {
 }
 
 }  // namespace
+
+std::vector<std::string> GameClipNames() {
+  std::vector<std::string> names;
+  for (const Recipe& r : recipes()) names.push_back(r.name);
+  return names;
+}
+
+AudioClipPtr SynthesiseGameClip(const std::string& name) {
+  for (const Recipe& r : recipes())
+    if (name == r.name) return std::make_shared<AudioClip>(r.name, synth::kSampleRate, r.make(), r.streamed);
+  return nullptr;
+}
 
 std::vector<AudioClipPtr> SynthesiseGameClips() {
   std::vector<AudioClipPtr> clips;

@@ -8,7 +8,12 @@
 
 namespace bf {
 
-// Every clip of the game, synthesised now (a few milliseconds).
+// The names of the game's clips, in a fixed order.
+std::vector<std::string> GameClipNames();
+// One clip of the game synthesised now, or nullptr for a name that is none of them.
+AudioClipPtr SynthesiseGameClip(const std::string& name);
+// Every clip of the game, synthesised now (tens of milliseconds: the clip library makes each
+// the first time it is asked for instead).
 std::vector<AudioClipPtr> SynthesiseGameClips();
 
 // Which clip each sound request of the game is wired to in the scenes: the table ("player",

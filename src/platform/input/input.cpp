@@ -63,12 +63,13 @@ bool InputSystem::overrideReachable() {
     if (Joystick* j = h.get(); j && j->isActiveAndEnabled()) live.push_back(j);
   bool reachable = live.empty();
   if (!reachable)
-    if (UiSystem* ui = UiSystem::Find())
+    if (UiSystem* ui = UiSystem::Find()) {
+      ui->Refresh();  // the joystick's rectangle as it is now
       for (Joystick* j : live) {
-        ui->Refresh();
         const auto hits = ui->RaycastAll(RectTransform::Of(j->gameObject()).screenRect().center());
         if (!hits.empty() && FindUiHandler<IDragHandler>(hits.front()) == j) reachable = true;
       }
+    }
   reachable_ = reachable;
   reachableFrame_ = e.inFrame() ? e.frameCount() : -1;
   return reachable;
@@ -117,6 +118,24 @@ void Input::PointerUp(int id, const Vector2& p) {
       t.phase = TouchPhase::Ended;
     }
   if (UiSystem* ui = UiSystem::Find()) ui->PointerUp(id, p, id == kMousePointer);
+}
+
+void Input::ReleaseEverything() {
+  InputSystem& in = InputSystem::Get();
+  UiSystem* ui = UiSystem::Find();
+  for (Touch& t : in.touches_) {
+    if (t.phase == TouchPhase::Ended) continue;
+    t.phase = TouchPhase::Ended;
+    if (ui) ui->CancelPointer(t.fingerId);
+  }
+  if (ui) ui->CancelPointer(kMousePointer);
+  for (size_t i = 1; i < in.held_.size(); ++i)
+    if (in.held_[i]) KeyUp(static_cast<KeyCode>(i));
+}
+
+void Input::Scroll(const Vector2& delta) {
+  InputSystem& in = InputSystem::Get();
+  if (UiSystem* ui = UiSystem::Find()) ui->Scroll(in.pointer_, delta);
 }
 
 void Input::Tap(const Vector2& p) {

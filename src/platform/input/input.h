@@ -37,10 +37,15 @@ class Input {
   static void PointerDown(int id, const Vector2& p);
   static void PointerMove(int id, const Vector2& p);
   static void PointerUp(int id, const Vector2& p);
+  // The mouse wheel, in notches (y > 0 away from the user), at the pointer's position.
+  static void Scroll(const Vector2& delta);
   // Down and up at one point, as one quick finger.
   static void Tap(const Vector2& p);
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
+  // Lifts every finger without a tap and releases every key (the app lost the focus or went
+  // to the background, so their releases will never arrive).
+  static void ReleaseEverything();
 
   // Held now; pressed or released since the last frame ended.
   static bool GetKey(KeyCode key);

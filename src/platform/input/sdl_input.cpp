@@ -91,6 +91,12 @@ bool HandleSdlEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       Input::PointerMove(Input::kMousePointer, fromWindow(e.motion.windowID, e.motion.x, e.motion.y));
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::Scroll({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+      return true;
+    }
     case SDL_FINGERDOWN:
       Input::PointerDown(fingerPointer(e.tfinger.fingerId, true), fromTouch(e.tfinger.x, e.tfinger.y));
       return true;
@@ -111,6 +117,15 @@ bool HandleSdlEvent(const SDL_Event& e) {
       return true;
     case SDL_KEYUP:
       Input::KeyUp(keyOf(e.key.keysym.sym));
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+      fingers().clear();
+      Input::ReleaseEverything();
+      return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      fingers().clear();
+      Input::ReleaseEverything();
       return true;
     default: return false;
   }

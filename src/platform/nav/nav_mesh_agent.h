@@ -28,7 +28,9 @@ class NavMeshAgent : public Component {
   float speed = 3.5f;             // metres a second
   float acceleration = 8.0f;      // metres a second, a second
   float angularSpeed = 120.0f;    // degrees a second
-  float stoppingDistance = 0.0f;  // the agent stops this far (along its path) from the destination
+  // The agent stops this far (along its path) from the destination; from one off the mesh it
+  // stops this far if it can get that close, else as close as the mesh allows.
+  float stoppingDistance = 0.0f;
   float radius = 0.5f;
   float height = 2.0f;
   // A stopped agent stands still (other agents cannot push it) and keeps its destination; it
@@ -77,6 +79,7 @@ class NavMeshAgent : public Component {
   bool pending_ = false;     // the crowd is still searching for the path
   Motion motion_ = Motion::None;
   Vector3 requestedTarget_{0, 0, 0};  // the destination as snapped to the mesh
+  float destinationOffset_ = 0;       // from destination_ to requestedTarget_
   Vector3 searchedTarget_{0, 0, 0};   // where the last path search was asked to lead
   bool slideDue_ = false;             // requestedTarget_ changed while that search ran
   bool crowdHasTarget_ = false;       // the crowd agent still walks toward searchedTarget_

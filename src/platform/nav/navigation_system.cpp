@@ -86,6 +86,14 @@ void stand(dtCrowdAgent& ag) {
   dtVset(ag.dvel, 0, 0, 0);
 }
 
+// Whether an agent this far along its path from the mesh point of its destination may stop. A
+// destination off the mesh (a target standing by a wall, or just past the ground's edge) counts
+// from where it really is, so the agent stops within its stopping distance of it if the mesh
+// lets it get that close, and otherwise as close as the mesh allows.
+bool closeEnough(const NavMeshAgent& a, float remaining, float offset) {
+  return remaining + offset <= std::max(a.stoppingDistance, kArrivalTolerance) || remaining <= kArrivalTolerance;
+}
+
 // Turns the object about the vertical toward its horizontal velocity, at most angularSpeed.
 void turnToward(Transform& t, const Vector3& velocity, float angularSpeedDegrees, float dt) {
   const Vector2 v(velocity.x, velocity.z);
@@ -271,13 +279,13 @@ void NavigationSystem::recreateCrowd(int capacity, float maxRadius) {
   }
 }
 
-bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at) {
+bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at, bool reportFailure) {
   if (!dt_->crowd || a.crowdIndex_ >= 0) return a.crowdIndex_ >= 0;
   const float extents[3] = {a.radius + 2.0f, std::max(a.height, 1.0f), a.radius + 2.0f};
   dtPolyRef ref = 0;
   Vector3 onMesh;
   if (!dt_->snap(at, extents, &ref, &onMesh)) {
-    if (!a.placementFailureLogged_) {
+    if (reportFailure && !a.placementFailureLogged_) {
       Debug::Log("NavMeshAgent on '" + a.gameObject().name + "': no navigation mesh near " + describe(at));
       a.placementFailureLogged_ = true;
     }
@@ -328,7 +336,8 @@ void NavigationSystem::Register(NavMeshAgent& a) {
   a.slot_ = agents_.size();
   agents_.push_back(&a);
   a.placementFailureLogged_ = false;
-  place(a, a.transform().position());
+  // Not reported yet: a fresh copy of a template is often moved into place right after.
+  place(a, a.transform().position(), false);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& a) {
@@ -426,7 +435,8 @@ void NavigationSystem::issueRequest(NavMeshAgent& a) {
   }
   const Vector3 pos = vec(ag->npos);
   const float straight = glm::distance(pos, target);
-  if (straight <= std::max(a.stoppingDistance, kArrivalTolerance)) {
+  a.destinationOffset_ = glm::distance(a.destination_, target);
+  if (closeEnough(a, straight, a.destinationOffset_)) {
     a.requestedTarget_ = target;
     arrive(a, straight);
     return;
@@ -526,7 +536,7 @@ void NavigationSystem::afterStep(NavMeshAgent& a) {
   bool final = false;
   const float remaining = pathRemaining(*ag, &final);
   a.remaining_ = remaining;
-  if (final && remaining <= std::max(a.stoppingDistance, kArrivalTolerance)) arrive(a, remaining);
+  if (final && closeEnough(a, remaining, a.destinationOffset_)) arrive(a, remaining);
 }
 
 void NavigationSystem::writeBack(NavMeshAgent& a, float dt) {
@@ -547,7 +557,7 @@ void NavigationSystem::Update(float dt) {
   if (!dt_->crowd) return;
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
-    if (a.crowdIndex_ < 0 && !place(a, a.transform().position())) continue;
+    if (a.crowdIndex_ < 0 && !place(a, a.transform().position(), true)) continue;
     applyParams(a);
     followExternalMove(a);
     sync(a);

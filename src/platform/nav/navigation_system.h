@@ -62,7 +62,7 @@ class NavigationSystem : public EngineSystem {
  private:
   struct Detour;  // the Detour objects, kept out of this header
 
-  bool place(NavMeshAgent& agent, const Vector3& at);
+  bool place(NavMeshAgent& agent, const Vector3& at, bool reportFailure = true);
   void removeFromCrowd(NavMeshAgent& agent);
   void recreateCrowd(int capacity, float maxRadius);
   // The crowd's settings for an agent, from its fields; remembered so that changes are noticed.

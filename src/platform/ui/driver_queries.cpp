@@ -47,7 +47,7 @@ std::vector<VisibleButton> VisibleButtons() {
     candidates.push_back({button, r});
   }
   for (const Candidate& c : candidates) {
-    const auto hits = ui->RaycastAll(c.rect.center());
+    const auto hits = ui->RaycastAll(c.rect.center(), false);
     if (hits.empty() || FindUiHandler<IPointerClickHandler>(hits.front()) != c.button) continue;
     out.push_back({c.button->actionName(), pathOf(c.button->gameObject()), c.rect, Handle<Button>(c.button)});
   }

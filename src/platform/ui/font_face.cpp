@@ -91,6 +91,17 @@ int FontFace::Kerning(char32_t previous, char32_t c) const {
   return TTF_GetFontKerningSizeGlyphs32(static_cast<TTF_Font*>(font_), previous, c);
 }
 
+int FontFace::Advance(char32_t c) {
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(c); it != advances_.end()) return it->second;
+  auto* f = static_cast<TTF_Font*>(font_);
+  const char32_t shown = TTF_GlyphIsProvided32(f, c) ? c : U'?';
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(f, shown, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+  advances_[c] = advance;
+  return advance;
+}
+
 const Glyph& FontFace::GetGlyph(char32_t c) {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
   auto* f = static_cast<TTF_Font*>(font_);

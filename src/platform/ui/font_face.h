@@ -36,7 +36,10 @@ class FontFace {
   int pixelSize() const { return pixelSize_; }
   int lineHeight() const { return lineHeight_; }  // the distance between baselines
   int ascent() const { return ascent_; }
+  // The glyph with its pixels in an atlas page (rasterised on first use).
   const Glyph& GetGlyph(char32_t c);
+  // How far the pen moves after c, without rasterising it (measuring at trial sizes is cheap).
+  int Advance(char32_t c);
   int Kerning(char32_t previous, char32_t c) const;
   const std::shared_ptr<UiTexture>& page(int index) const { return pages_[static_cast<size_t>(index)]; }
   size_t pageCount() const { return pages_.size(); }
@@ -49,6 +52,7 @@ class FontFace {
   int pixelSize_;
   int lineHeight_ = 0, ascent_ = 0;
   std::map<char32_t, Glyph> glyphs_;
+  std::map<char32_t, int> advances_;
   std::vector<std::shared_ptr<UiTexture>> pages_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

@@ -5,7 +5,8 @@
 //   press / release  — the element pressed (a button darkens), and released wherever it ends;
 //   click            — release over the element that was pressed, unless a drag began;
 //   drag             — movement past a few pixels after the press (a scroll view, a slider);
-//   enter / exit     — a pointer moving over or off the element (the mouse's highlight).
+//   enter / exit     — a pointer moving over or off the element (the mouse's highlight);
+//   scroll           — the mouse wheel turned over the element.
 #include "platform/core/math.h"
 
 namespace bf {
@@ -19,6 +20,7 @@ struct PointerEventData {
   Vector2 delta{0, 0};          // since the previous event of this pointer
   bool dragging = false;
   GameObject* pressed = nullptr;  // the element that took the press, if any
+  Vector2 scrollDelta{0, 0};      // wheel notches; y > 0 is away from the user
 };
 
 class IPointerPressHandler {
@@ -48,6 +50,12 @@ class IPointerHoverHandler {
   virtual ~IPointerHoverHandler() = default;
   virtual void OnPointerEnter(PointerEventData& e) = 0;
   virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 
 }  // namespace bf

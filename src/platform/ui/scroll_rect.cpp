@@ -23,8 +23,8 @@ float keepInside(float lo, float hi, float viewLo, float viewHi, bool startIsHig
 
 }  // namespace
 
-void ScrollRect::Start() {
-  // The viewport clips the content.
+void ScrollRect::PrepareLayout() {
+  // The viewport clips the content, whenever the content was set.
   if (RectTransform* c = contentRect(); c && c->transform().parent()) {
     GameObject& viewport = c->transform().parent()->gameObject();
     if (!viewport.GetComponent<RectMask2D>()) viewport.AddComponent<RectMask2D>();
@@ -82,6 +82,18 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  RectTransform* c = contentRect();
+  if (!c || dragging_) return;
+  Vector2 d = e.scrollDelta;
+  // A wheel turned away from the user shows what is above; a list that only scrolls sideways
+  // takes the wheel sideways.
+  d.y = -d.y;
+  if (horizontal && !vertical && d.x == 0) d.x = -d.y;
+  velocity_ = {0, 0};
+  placeContent(c->anchoredPosition + d * scrollSensitivity);
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* c = contentRect();
   if (!c) return;
@@ -113,6 +125,7 @@ BF_COMPONENT_NAMED(bf::ScrollRect, ScrollRect, "ScrollRect") {
       .field("vertical", &bf::ScrollRect::vertical)
       .field("inertia", &bf::ScrollRect::inertia)
       .field("decelerationRate", &bf::ScrollRect::decelerationRate)
+      .field("scrollSensitivity", &bf::ScrollRect::scrollSensitivity)
       .check([](const bf::ScrollRect& s, bf::LoadContext& ctx, const std::string& path) {
         if (s.decelerationRate < 0 || s.decelerationRate > 1)
           ctx.Error(path + "/decelerationRate", "must be between 0 and 1");

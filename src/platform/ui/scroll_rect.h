@@ -10,7 +10,7 @@ namespace bf {
 
 class RectTransform;
 
-class ScrollRect : public UiBehaviour, public IDragHandler {
+class ScrollRect : public UiBehaviour, public IDragHandler, public IScrollHandler {
  public:
   Handle<GameObject> content;
   bool horizontal = true;
@@ -18,17 +18,20 @@ class ScrollRect : public UiBehaviour, public IDragHandler {
   bool inertia = true;
   // The fraction of the speed left after one second of coasting.
   float decelerationRate = 0.135f;
+  // Units the content moves per notch of the mouse wheel.
+  float scrollSensitivity = 40.0f;
 
   Vector2 velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
   // Stops the coasting at once.
   void StopMovement() { velocity_ = {0, 0}; }
 
-  void Start() override;
+  void PrepareLayout() override;
   void LateUpdate() override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  void OnScroll(PointerEventData& e) override;
 
  private:
   RectTransform* contentRect() const;

@@ -27,6 +27,8 @@ SelectionState Selectable::currentState() const {
 }
 
 void Selectable::applyTint() {
+  // A graphic added after the control still gets tinted.
+  if (!targetGraphic) targetGraphic.reset(GetComponent<Graphic>());
   Graphic* g = targetGraphic.get();
   if (!g) return;
   Color c = colors.normalColor;

@@ -71,6 +71,11 @@ std::shared_ptr<const Sprite> SpriteLibrary::Find(const std::string& name, const
     if (whyNot) *whyNot = "no generated shape \"" + name + "\" (shape/square, shape/rounded, shape/circle, shape/ring)";
     return nullptr;
   }
+  if (name.rfind("icon/", 0) == 0) {
+    if (whyNot)
+      *whyNot = "no built-in icon \"" + name + "\" (icon/coin, icon/lock, icon/pause, icon/play, icon/close, icon/check, icon/star)";
+    return nullptr;
+  }
   if (!AssetDatabase::IsSafeName(name)) {
     if (whyNot) *whyNot = "\"" + name + "\" is not a sprite name inside the assets folder";
     return nullptr;

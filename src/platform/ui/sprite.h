@@ -3,6 +3,8 @@
 //   - "shape/square", "shape/rounded", "shape/circle", "shape/ring": shapes generated at run time
 //     (the rounded panel and the circle are nine-sliced, so they stretch without blurring their
 //     corners; the circle sliced wide gives a pill);
+//   - "icon/coin", "icon/lock", "icon/pause", "icon/play", "icon/close", "icon/check",
+//     "icon/star": white icons generated at run time, tinted by the image's colour;
 //   - any other name: the PNG file sprites/<name>.png in the assets folder;
 //   - pictures registered in code (a unit portrait that the renderer draws into a texture).
 #include <memory>

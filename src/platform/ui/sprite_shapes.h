@@ -7,7 +7,9 @@
 
 namespace bf {
 
-// "shape/square", "shape/rounded", "shape/circle", "shape/ring"; nullptr for other names.
+// "shape/square", "shape/rounded", "shape/circle", "shape/ring", and the icons "icon/coin",
+// "icon/lock", "icon/pause", "icon/play", "icon/close", "icon/check", "icon/star"; nullptr for
+// other names.
 std::shared_ptr<const Sprite> GeneratedShape(const std::string& name);
 
 }  // namespace bf

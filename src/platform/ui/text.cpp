@@ -21,10 +21,7 @@ int pixelsFor(float units, float scale) { return std::max(1, static_cast<int>(st
 
 }  // namespace
 
-Text::Text() {
-  color = {0, 0, 0, 1};
-  raycastTarget = false;
-}
+Text::Text() { color = {0, 0, 0, 1}; }
 
 FontFace* Text::face(int pixelSize) const {
   std::string why;
@@ -55,17 +52,38 @@ std::vector<std::string> Text::LinesForWidth(float widthUnits) const {
   return out;
 }
 
-void Text::Populate(const GraphicDrawContext& ctx, UiDrawList& out) {
-  if (text.empty()) return;
-  const float scale = ctx.rasterScale > 0 ? ctx.rasterScale : 1.0f;
-  // Lay out at the canvas's resting scale; an animated scale only stretches the quads.
-  const float boxW = ctx.localRect.width * scale, boxH = ctx.localRect.height * scale;
-  const std::u32string chars = DecodeUtf8(text);
+struct Text::Shaped {
+  // What the lines depend on.
+  std::string text, font;
+  float fontSize = 0, minSize = 0, maxSize = 0, lineSpacing = 0, scale = 0, boxW = 0, boxH = 0;
+  bool wrap = false, bestFit = false;
+  // The result.
+  FontFace* face = nullptr;
+  std::vector<TextLine> lines;
+  float size = 0;
 
+  bool sameAs(const Text& t, float s, float w, float h) const {
+    return text == t.text && font == t.font && fontSize == t.fontSize && minSize == t.minSize && maxSize == t.maxSize &&
+           lineSpacing == t.lineSpacing && scale == s && boxW == w && boxH == h && wrap == t.wrap && bestFit == t.bestFit;
+  }
+};
+
+Text::~Text() = default;
+
+const Text::Shaped* Text::shape(float scale, float boxW, float boxH) {
+  if (shaped_ && shaped_->sameAs(*this, scale, boxW, boxH)) return shaped_->face ? shaped_.get() : nullptr;
+  auto next = std::make_unique<Shaped>();
+  Shaped& sh = *next;
+  sh.text = text, sh.font = font, sh.fontSize = fontSize, sh.minSize = minSize, sh.maxSize = maxSize;
+  sh.lineSpacing = lineSpacing, sh.scale = scale, sh.boxW = boxW, sh.boxH = boxH, sh.wrap = wrap, sh.bestFit = bestFit;
+  shaped_ = std::move(next);
+
+  const std::u32string chars = DecodeUtf8(text);
+  const int wrapWidth = wrap ? static_cast<int>(std::floor(boxW)) : 0;
   float size = fontSize;
   FontFace* f = face(pixelsFor(size, scale));
-  if (!f) return;
-  auto lines = WrapText(*f, chars, wrap ? static_cast<int>(std::floor(boxW)) : 0);
+  if (!f) return nullptr;
+  auto lines = WrapText(*f, chars, wrapWidth);
   auto fits = [&](FontFace& ff, const std::vector<TextLine>& ls) {
     int widest = 0;
     for (const auto& l : ls) widest = std::max(widest, l.width);
@@ -80,8 +98,8 @@ void Text::Populate(const GraphicDrawContext& ctx, UiDrawList& out) {
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
       FontFace* candidate = face(mid);
-      if (!candidate) return;
-      if (fits(*candidate, WrapText(*candidate, chars, wrap ? static_cast<int>(std::floor(boxW)) : 0))) {
+      if (!candidate) return nullptr;
+      if (fits(*candidate, WrapText(*candidate, chars, wrapWidth))) {
         best = mid;
         lo = mid + 1;
       } else {
@@ -89,11 +107,26 @@ void Text::Populate(const GraphicDrawContext& ctx, UiDrawList& out) {
       }
     }
     f = face(best);
-    if (!f) return;
-    lines = WrapText(*f, chars, wrap ? static_cast<int>(std::floor(boxW)) : 0);
+    if (!f) return nullptr;
+    lines = WrapText(*f, chars, wrapWidth);
     size = static_cast<float>(best) / scale;
   }
-  resolvedSize_ = size;
+  sh.face = f;
+  sh.lines = std::move(lines);
+  sh.size = size;
+  return &sh;
+}
+
+void Text::Populate(const GraphicDrawContext& ctx, UiDrawList& out) {
+  if (text.empty()) return;
+  const float scale = ctx.rasterScale > 0 ? ctx.rasterScale : 1.0f;
+  // Lay out at the canvas's resting scale; an animated scale only stretches the quads.
+  const float boxW = ctx.localRect.width * scale, boxH = ctx.localRect.height * scale;
+  const Shaped* sh = shape(scale, boxW, boxH);
+  if (!sh) return;
+  FontFace* f = sh->face;
+  const auto& lines = sh->lines;
+  resolvedSize_ = sh->size;
 
   const Vector2 align = alignmentOf(alignment);
   const float lineStep = static_cast<float>(f->lineHeight()) * lineSpacing;

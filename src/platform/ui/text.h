@@ -3,7 +3,9 @@
 //
 // fontSize is in canvas units; the glyphs are rasterised at the canvas's scale, so a label is
 // sharp on every screen. With bestFit the size shrinks (down to minSize) until the wrapped text
-// fits the label's rectangle. Labels are not pointer targets unless raycastTarget is set.
+// fits the label's rectangle. Like every graphic, a label takes the pointer (a caption passes a
+// press on to its button); a label over the battlefield sets raycastTarget false to let taps by.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,12 @@ namespace bf {
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class FontFace;
+struct TextLine;
 
 class Text : public Graphic {
  public:
   Text();
+  ~Text() override;
 
   std::string text;
   std::string font = "DejaVuSans";
@@ -40,9 +44,13 @@ class Text : public Graphic {
   void Populate(const GraphicDrawContext& ctx, UiDrawList& out) override;
 
  private:
+  // The wrapped lines for a box, kept while nothing that shapes them changes.
+  struct Shaped;
+  const Shaped* shape(float scale, float boxW, float boxH);
   FontFace* face(int pixelSize) const;
   mutable bool reportedMissingFont_ = false;
   float resolvedSize_ = 0;
+  std::unique_ptr<Shaped> shaped_;
 };
 
 }  // namespace bf

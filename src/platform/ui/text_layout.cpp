@@ -66,7 +66,7 @@ int MeasureLine(FontFace& face, std::u32string_view line) {
   int width = 0;
   char32_t previous = 0;
   for (char32_t c : line) {
-    width += face.Kerning(previous, c) + face.GetGlyph(c).advance;
+    width += face.Kerning(previous, c) + face.Advance(c);
     previous = c;
   }
   return width;

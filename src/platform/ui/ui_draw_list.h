@@ -38,6 +38,8 @@ struct UiQuad {
 struct UiDrawList {
   std::vector<UiQuad> quads;
   void clear() { quads.clear(); }
+  // The current engine's list as of its last frame; empty when it has no interface.
+  static const UiDrawList& Current();
 };
 
 }  // namespace bf

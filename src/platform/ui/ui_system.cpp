@@ -1,14 +1,18 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/screen.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/ui_behaviour.h"
+#include "platform/ui/ui_parts.h"
 
 namespace bf {
 namespace {
@@ -22,11 +26,34 @@ Rect intersect(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Copies of the quads from `first` on, moved and recoloured, drawn behind them.
+void addShadows(GameObject& o, const Vector2& pixelsPerUnit, size_t first, UiDrawList& list) {
+  const auto effects = o.GetComponents<Shadow>();
+  if (effects.empty() || first == list.quads.size()) return;
+  std::vector<UiQuad> behind;
+  for (const Shadow* s : effects) {
+    if (!s->enabled()) continue;
+    const Vector2 d{s->effectDistance.x * pixelsPerUnit.x, s->effectDistance.y * pixelsPerUnit.y};
+    std::vector<Vector2> offsets{d};
+    if (dynamic_cast<const Outline*>(s)) offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    for (const Vector2& off : offsets)
+      for (size_t i = first; i < list.quads.size(); ++i) {
+        UiQuad q = list.quads[i];
+        q.rect.x += off.x;
+        q.rect.y += off.y;
+        const float alpha = q.color.a;
+        q.color = s->effectColor;
+        q.color.a *= alpha;
+        behind.push_back(std::move(q));
+      }
+  }
+  list.quads.insert(list.quads.begin() + static_cast<std::ptrdiff_t>(first), behind.begin(), behind.end());
+}
+
 bool inClip(const Rect& clip, const Vector2& p) { return (clip.width <= 0 && clip.height <= 0) || clip.Contains(p); }
 
-// The element's rectangle on the screen and its scale, from its Transform as laid out.
-void placeOnScreen(RectTransform& rt) {
-  const Matrix4 m = rt.transform().localToWorldMatrix();
+// The element's rectangle on the screen and its scale, from its world matrix as laid out.
+void placeOnScreen(RectTransform& rt, const Matrix4& m) {
   const Rect r = rt.rect();
   const Vector4 a = m * Vector4(r.x, r.y, 0, 1);
   const Vector4 b = m * Vector4(r.x + r.width, r.y + r.height, 0, 1);
@@ -35,30 +62,14 @@ void placeOnScreen(RectTransform& rt) {
   rt.setPixelsPerUnit({glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
 }
 
-void prepare(GameObject& o) {
-  for (UiBehaviour* b : o.GetComponents<UiBehaviour>())
-    if (b->isActiveAndEnabled()) b->PrepareLayout();
-}
-
-void layoutChildren(RectTransform& parent) {
-  // Index loop: a behaviour's PrepareLayout may add children (a text's caret, a list's rows).
-  const auto& kids = parent.transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) {
-    GameObject& child = kids[i]->gameObject();
-    if (!child.activeInHierarchy() || child.destroyPending()) continue;
-    RectTransform* rt = child.GetComponent<RectTransform>();
-    if (!rt) {
-      // A plain grouping object inside the interface covers its parent.
-      rt = &RectTransform::Of(child);
-      rt->SetAnchors({0, 0}, {1, 1});
-      rt->sizeDelta = {0, 0};
-      rt->anchoredPosition = {0, 0};
-    }
-    prepare(child);
-    rt->LayoutInParent(parent.rect());
-    placeOnScreen(*rt);
-    layoutChildren(*rt);
-  }
+Matrix4 localMatrix(const Transform& t) {
+  Matrix4 m = glm::mat4_cast(t.localRotation());
+  const Vector3 s = t.localScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vector4(t.localPosition(), 1);
+  return m;
 }
 
 struct WalkState {
@@ -67,38 +78,78 @@ struct WalkState {
   bool blocks = true;
   Rect clip{0, 0, 0, 0};
   GraphicRaycaster* raycaster = nullptr;
+  float rasterScale = 1;
 };
 
-void collect(GameObject& o, WalkState st, std::vector<UiElementEntry>& out, bool isCanvasRoot) {
-  if (!o.activeInHierarchy() || o.destroyPending()) return;
-  if (!isCanvasRoot)
-    if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled())
-      st.raycaster = o.GetComponent<GraphicRaycaster>();
-  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
-    st.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-    st.interactable = st.interactable && g->interactable;
-    st.blocks = st.blocks && g->blocksRaycasts;
+// Lays out one element (placed in parentRect, or as the canvas when parentRect is null), gathers
+// its graphics in drawing order, then does the same for its children.
+class Walk {
+ public:
+  explicit Walk(std::vector<UiElementEntry>& out) : out_(out) {}
+
+  void Visit(GameObject& o, const Rect* parentRect, const Matrix4& parentWorld, WalkState st, size_t depth) {
+    if (!o.activeInHierarchy() || o.destroyPending()) return;
+    if (pool_.size() <= depth) pool_.resize(depth + 1);
+    UiParts& parts = pool_[depth];
+    parts.Gather(o);
+    RectTransform* rt = parts.rect;
+    if (!rt) {
+      // A plain grouping object inside the interface covers its parent.
+      rt = &RectTransform::Of(o);
+      rt->SetAnchors({0, 0}, {1, 1});
+      rt->sizeDelta = {0, 0};
+      rt->anchoredPosition = {0, 0};
+    }
+    if (parentRect) rt->LayoutInParent(*parentRect);
+    const Matrix4 world = parentRect ? parentWorld * localMatrix(o.transform()) : o.transform().localToWorldMatrix();
+    placeOnScreen(*rt, world);
+    for (UiBehaviour* b : parts.behaviours)
+      if (b->isActiveAndEnabled()) b->PrepareLayout();
+
+    if (parentRect && parts.canvas && parts.canvas->enabled()) {
+      st.raycaster = parts.raycaster;
+      parts.canvas->setScaleFactor(st.rasterScale);
+    }
+    if (parts.group && parts.group->enabled()) {
+      st.alpha *= std::clamp(parts.group->alpha, 0.0f, 1.0f);
+      st.interactable = st.interactable && parts.group->interactable;
+      st.blocks = st.blocks && parts.group->blocksRaycasts;
+    }
+    const bool raycasterOn = st.raycaster && st.raycaster->isActiveAndEnabled();
+    for (Graphic* g : parts.graphics) {
+      if (!g->isActiveAndEnabled()) continue;
+      UiElementEntry e;
+      e.graphic = g;
+      e.screenRect = rt->screenRect();
+      e.localRect = rt->rect();
+      e.pixelsPerUnit = rt->pixelsPerUnit();
+      e.rasterScale = st.rasterScale;
+      e.clip = st.clip;
+      e.alpha = st.alpha;
+      e.takesPointer = g->raycastTarget && raycasterOn && st.blocks;
+      e.interactable = st.interactable;
+      e.hasShadow = parts.hasShadow;
+      out_.push_back(e);
+    }
+    if (parts.mask && parts.mask->enabled()) st.clip = intersect(st.clip, rt->screenRect());
+    const Rect rect = rt->rect();
+    // Index loop: a behaviour's PrepareLayout may have added children (a list's rows).
+    const auto& kids = o.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject(), &rect, world, st, depth + 1);
   }
-  RectTransform* rt = o.GetComponent<RectTransform>();
-  if (!rt) return;
-  const bool raycasterOn = st.raycaster && st.raycaster->isActiveAndEnabled();
-  for (Graphic* g : o.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
-    UiElementEntry e;
-    e.graphic = g;
-    e.screenRect = rt->screenRect();
-    e.clip = st.clip;
-    e.alpha = st.alpha;
-    e.takesPointer = g->raycastTarget && raycasterOn && st.blocks;
-    e.interactable = st.interactable;
-    out.push_back(e);
-  }
-  if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) st.clip = intersect(st.clip, rt->screenRect());
-  const auto& kids = o.transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) collect(kids[i]->gameObject(), st, out, false);
-}
+
+ private:
+  std::vector<UiElementEntry>& out_;
+  std::deque<UiParts> pool_;  // one per depth, so its lists are reused from element to element
+};
 
 }  // namespace
+
+const UiDrawList& UiDrawList::Current() {
+  static const UiDrawList none;
+  const UiSystem* ui = UiSystem::Find();
+  return ui ? ui->drawList() : none;
+}
 
 UiSystem& UiSystem::Get() {
   Engine& e = Engine::current();
@@ -130,33 +181,23 @@ std::vector<Canvas*> UiSystem::rootCanvases() const {
   return out;
 }
 
-void UiSystem::layoutCanvas(Canvas& canvas) {
+void UiSystem::walkCanvas(Canvas& canvas) {
   GameObject& o = canvas.gameObject();
   const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   const CanvasScaler* scaler = o.GetComponent<CanvasScaler>();
   const float factor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
   canvas.setScaleFactor(factor);
-  RectTransform& rt = RectTransform::Of(o);
-  prepare(o);
-  rt.LayoutAsScreen(screen / factor, factor, screen);
-  placeOnScreen(rt);
-  layoutChildren(rt);
-  for (Canvas* nested : o.GetComponentsInChildren<Canvas>())
-    if (nested != &canvas) nested->setScaleFactor(factor);
-}
-
-void UiSystem::collectCanvas(Canvas& canvas) {
+  RectTransform::Of(o).LayoutAsScreen(screen / factor, factor, screen);
   WalkState st;
-  st.raycaster = canvas.GetComponent<GraphicRaycaster>();
-  collect(canvas.gameObject(), st, elements_, true);
+  st.raycaster = o.GetComponent<GraphicRaycaster>();
+  st.rasterScale = factor;
+  Walk(elements_).Visit(o, nullptr, Matrix4(1), st, 0);
 }
 
 void UiSystem::Refresh() {
   elements_.clear();
   entryIndex_.clear();
-  const auto roots = rootCanvases();
-  for (Canvas* c : roots) layoutCanvas(*c);
-  for (Canvas* c : roots) collectCanvas(*c);
+  for (Canvas* c : rootCanvases()) walkCanvas(*c);
   for (size_t i = 0; i < elements_.size(); ++i) entryIndex_[elements_[i].graphic] = i;
 }
 
@@ -165,8 +206,8 @@ const UiElementEntry* UiSystem::EntryOf(const Graphic* graphic) const {
   return it == entryIndex_.end() ? nullptr : &elements_[it->second];
 }
 
-std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p) {
-  Refresh();
+std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p, bool relayout) {
+  if (relayout) Refresh();
   std::vector<GameObject*> hits;
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
     if (!it->takesPointer || !it->screenRect.Contains(p) || !inClip(it->clip, p)) continue;
@@ -182,19 +223,42 @@ void UiSystem::BuildDrawList() {
   drawList_.clear();
   for (const UiElementEntry& e : elements_) {
     if (e.alpha <= 0) continue;
-    RectTransform& rt = RectTransform::Of(e.graphic->gameObject());
     GraphicDrawContext ctx;
     ctx.pixelRect = e.screenRect;
-    ctx.localRect = rt.rect();
-    ctx.pixelsPerUnit = rt.pixelsPerUnit();
-    const Canvas* canvas = e.graphic->GetComponentInParent<Canvas>();
-    ctx.rasterScale = canvas ? canvas->scaleFactor() : 1.0f;
+    ctx.localRect = e.localRect;
+    ctx.pixelsPerUnit = e.pixelsPerUnit;
+    ctx.rasterScale = e.rasterScale;
     ctx.clip = e.clip;
     const size_t first = drawList_.quads.size();
     e.graphic->Populate(ctx, drawList_);
     if (e.alpha < 1)
       for (size_t i = first; i < drawList_.quads.size(); ++i) drawList_.quads[i].color.a *= e.alpha;
+    if (e.hasShadow) addShadows(e.graphic->gameObject(), ctx.pixelsPerUnit, first, drawList_);
   }
+}
+
+bool UiSystem::Scroll(const Vector2& p, const Vector2& delta) {
+  const auto hits = RaycastAll(p);
+  Component* target = hits.empty() ? nullptr : FindUiHandler<IScrollHandler>(hits.front());
+  if (!target) return false;
+  PointerEventData e = eventFor(Input::kMousePointer, p, nullptr);
+  e.scrollDelta = delta;
+  dynamic_cast<IScrollHandler*>(target)->OnScroll(e);
+  return true;
+}
+
+void UiSystem::CancelPointer(int id) {
+  auto it = pointers_.find(id);
+  if (it != pointers_.end()) {
+    PointerState s = it->second;
+    pointers_.erase(it);
+    PointerEventData e = eventFor(id, s.last, &s);
+    if (Component* press = s.press.get())
+      if (auto* h = dynamic_cast<IPointerReleaseHandler*>(press)) h->OnPointerRelease(e);
+    if (s.dragging)
+      if (Component* d = s.drag.get()) dynamic_cast<IDragHandler*>(d)->OnEndDrag(e);
+  }
+  updateHover(id, {0, 0}, nullptr);
 }
 
 void UiSystem::LateFrame() { BuildDrawList(); }
@@ -236,7 +300,7 @@ void UiSystem::updateHover(int id, const Vector2& p, GameObject* top) {
 }
 
 bool UiSystem::PointerDown(int id, const Vector2& p) {
-  if (pointers_.count(id)) PointerUp(id, p, true);  // a lost release: end the old press first
+  if (pointers_.count(id)) CancelPointer(id);  // its release was lost: that press ends without a click
   const auto hits = RaycastAll(p);
   if (hits.empty()) {
     updateHover(id, p, nullptr);

@@ -25,10 +25,14 @@ class GraphicRaycaster;
 struct UiElementEntry {
   Graphic* graphic = nullptr;
   Rect screenRect;
+  Rect localRect;                 // in the element's own units, pivot at the origin
+  Vector2 pixelsPerUnit{1, 1};
+  float rasterScale = 1;          // pixels per unit of its canvas at rest
   Rect clip{0, 0, 0, 0};  // zero size: not clipped
   float alpha = 1;        // the canvas groups' alpha
   bool takesPointer = false;  // a ray cast target under an enabled ray caster, not blocked by a group
   bool interactable = true;   // no canvas group above it switched interaction off
+  bool hasShadow = false;
 };
 
 class UiSystem : public EngineSystem {
@@ -47,7 +51,8 @@ class UiSystem : public EngineSystem {
   // The entry of a graphic as of the last Refresh, or nullptr when it was not visible.
   const UiElementEntry* EntryOf(const Graphic* graphic) const;
   // The objects of the graphics under a screen point that take the pointer, top-most first.
-  std::vector<GameObject*> RaycastAll(const Vector2& screenPoint);
+  // Lays the interface out first unless relayout is false (several casts in a row).
+  std::vector<GameObject*> RaycastAll(const Vector2& screenPoint, bool relayout = true);
 
   // The quads of the last frame, in drawing order.
   const UiDrawList& drawList() const { return drawList_; }
@@ -59,6 +64,10 @@ class UiSystem : public EngineSystem {
   void PointerMove(int id, const Vector2& p);
   // Returns true when the press this ends had been taken by the interface.
   bool PointerUp(int id, const Vector2& p, bool keepHover);
+  // The mouse wheel over a point; returns true when an element took it.
+  bool Scroll(const Vector2& p, const Vector2& delta);
+  // Ends a press without a click (the app lost the focus, the finger left the screen's edge).
+  void CancelPointer(int id);
   // Pixels a pressed pointer moves before a drag begins.
   static float DragThreshold();
   bool isPressed(int id) const { return pointers_.count(id) != 0; }
@@ -74,8 +83,7 @@ class UiSystem : public EngineSystem {
     bool dragging = false;
     bool eligibleForClick = true;
   };
-  void layoutCanvas(Canvas& canvas);
-  void collectCanvas(Canvas& canvas);
+  void walkCanvas(Canvas& canvas);
   void updateHover(int id, const Vector2& p, GameObject* top);
   PointerEventData eventFor(int id, const Vector2& p, const PointerState* s) const;
 

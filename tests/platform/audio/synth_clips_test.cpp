@@ -1,5 +1,7 @@
 // The synthesised clips: every sound the game requests has a clip that is heard, none is a copy
 // of another, none clips, and a scene names them by name.
+#include "platform/audio/synth_clips.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +9,15 @@
 
 #include "../assets/asset_fixture.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/synth_clips.h"
 
 namespace {
 
 float rms(const bf::AudioClip& clip) {
   double sum = 0;
   for (float s : clip.samples()) sum += static_cast<double>(s) * s;
-  return clip.samples().empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples().size())));
+  return clip.samples().empty()
+             ? 0.0f
+             : static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples().size())));
 }
 
 TEST(SynthClips, EveryRequestedSoundHasAClipThatIsHeard) {
@@ -31,13 +34,21 @@ TEST(SynthClips, EveryRequestedSoundHasAClipThatIsHeard) {
 }
 
 TEST(SynthClips, TheSpellsAndUnitsTheGameNamesAreAllWired) {
-  const std::set<std::pair<std::string, std::string>> requested = {
-      {"player", "Attack"},          {"player", "Archer"},       {"enemy", "Attack"},
-      {"enemy", "Archer"},           {"enemy", "Die"},           {"hero", "Damage Booster"},
-      {"hero", "Destroyer"},         {"hero", "Healer"},         {"hero", "Stunner"},
-      {"cannon", "Cannon Shoot"},    {"cannon", "Cannon Explosion"}, {"ui", "Click"}};
+  const std::set<std::pair<std::string, std::string>> requested = {{"player", "Attack"},
+                                                                   {"player", "Archer"},
+                                                                   {"enemy", "Attack"},
+                                                                   {"enemy", "Archer"},
+                                                                   {"enemy", "Die"},
+                                                                   {"hero", "Damage Booster"},
+                                                                   {"hero", "Destroyer"},
+                                                                   {"hero", "Healer"},
+                                                                   {"hero", "Stunner"},
+                                                                   {"cannon", "Cannon Shoot"},
+                                                                   {"cannon", "Cannon Explosion"},
+                                                                   {"ui", "Click"}};
   std::set<std::pair<std::string, std::string>> wired;
-  for (const bf::GameSound& s : bf::GameSoundWiring()) EXPECT_TRUE(wired.insert({s.table, s.name}).second) << s.name;
+  for (const bf::GameSound& s : bf::GameSoundWiring())
+    EXPECT_TRUE(wired.insert({s.table, s.name}).second) << s.name;
   for (const auto& r : requested) EXPECT_TRUE(wired.count(r)) << r.first << " / " << r.second;
 }
 
@@ -70,6 +81,27 @@ TEST(SynthClips, NoClipIsACopyOfAnotherOrGoesPastFullScale) {
   }
 }
 
+// The loudness-weighted mean frequency (Hz) of a sound, from how fast it changes against how
+// loud it is: where its energy sits, low for a boom, high for a clash.
+float brightness(const bf::AudioClip& clip) {
+  const auto& s = clip.samples();
+  double change = 0, level = 0;
+  for (size_t i = 1; i < s.size(); ++i) {
+    change += static_cast<double>(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+    level += static_cast<double>(s[i]) * s[i];
+  }
+  return static_cast<float>(std::sqrt(change / level) * clip.sampleRate() / 6.283185307);
+}
+
+// Booms and groans sit low, steel and clicks high: each family is told apart by ear.
+TEST(SynthClips, HeavySoundsAreDarkerThanSharpOnes) {
+  for (const char* dark : {"Cannon Shoot", "Cannon Explosion", "Orc Death", "Orc Attack"})
+    for (const char* bright : {"Sword Attack", "Click", "Coins", "Stunner"}) {
+      SCOPED_TRACE(std::string(dark) + " < " + bright);
+      EXPECT_LT(brightness(*bf::AudioClips::Find(dark)), brightness(*bf::AudioClips::Find(bright)));
+    }
+}
+
 TEST(SynthClips, TheSameClipsOnEveryRun) {
   auto a = bf::SynthesiseGameClips();
   auto b = bf::SynthesiseGameClips();
@@ -92,10 +124,12 @@ TEST(SynthClips, DataFilesNameClips) {
   bf::JsonCodec<bf::AudioClipPtr>::Read(clip, bf::json("Trumpet"), ctx, "/objects/0/components/0/clip");
   bf::JsonCodec<bf::AudioClipPtr>::Read(clip, bf::json(3), ctx, "/objects/1/components/0/clip");
   ASSERT_EQ(ctx.errors.size(), 2u);
-  EXPECT_NE(ctx.errors[0].find("scenes/Menu.json: /objects/0/components/0/clip: no sound clip named \"Trumpet\""),
-            std::string::npos)
+  EXPECT_NE(
+      ctx.errors[0].find("scenes/Menu.json: /objects/0/components/0/clip: no sound clip named \"Trumpet\""),
+      std::string::npos)
       << ctx.errors[0];
-  EXPECT_NE(ctx.errors[1].find("/objects/1/components/0/clip: expected the name of a sound clip"), std::string::npos)
+  EXPECT_NE(ctx.errors[1].find("/objects/1/components/0/clip: expected the name of a sound clip"),
+            std::string::npos)
       << ctx.errors[1];
 }
 

@@ -118,6 +118,15 @@ TEST_F(AgentLife, AnAgentFarFromTheMeshSaysSoOnceAndJoinsWhenBroughtNear) {
   EXPECT_TRUE(a->isOnNavMesh());
 }
 
+TEST_F(AgentLife, AnAgentMovedOntoTheMeshRightAfterItWasMadeSaysNothing) {
+  bf::Debug::ClearRecent();
+  bf::NavMeshAgent* a = Agent({0, 0, 90}, "Recruit");  // made at the template's origin...
+  a->transform().setPosition({3, 0, 3});               // ...and put in its cell at once
+  Frames(1);
+  EXPECT_TRUE(a->isOnNavMesh());
+  for (const std::string& line : bf::Debug::RecentLines()) EXPECT_EQ(line.find("'Recruit'"), std::string::npos) << line;
+}
+
 TEST_F(AgentLife, SpeedSetWhileDisabledCountsWhenEnabledAgain) {
   // The stun: agent off, speed 0; the release: agent on, speed 12.
   bf::NavMeshAgent* a = Agent({-20, 0, 0});

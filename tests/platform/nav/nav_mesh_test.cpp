@@ -36,6 +36,18 @@ TEST_F(NavMesh, GroundBoxBecomesWalkableKeepingTheAgentRadiusFromItsEdges) {
   EXPECT_FALSE(Walkable({0, 0, 15.5f}));  // beyond the ground
 }
 
+TEST_F(NavMesh, SeveralSurfacesMakeOneMeshForTheLargestAgent) {
+  Ground(20, 20)->agentRadius = 0.3f;
+  bf::NavMeshSurface* east = Ground(20, 20);
+  east->transform().setPosition({40, 0, 0});
+  east->agentRadius = 1.0f;
+  ASSERT_TRUE(nav().BuildNavMesh());
+  EXPECT_TRUE(Walkable({0, 0, 0}));
+  EXPECT_TRUE(Walkable({40, 0, 0}));
+  EXPECT_FALSE(Walkable({9.4f, 0, 0}));  // kept 1 m from the edge, not 0.3 m
+  EXPECT_TRUE(Walkable({8.7f, 0, 0}));
+}
+
 TEST_F(NavMesh, FollowsTheGroundObjectsPose) {
   bf::NavMeshSurface* ground = Ground(10, 10);
   ground->transform().setPosition({100, 5, 0});

@@ -169,3 +169,18 @@ TEST_F(UiScrollView, ViewportClipsTheContentInTheDrawListAndTheRayCast) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiScrollView, MouseWheelScrollsTheListUnderThePointer) {
+  bf::Input::PointerMove(bf::Input::kMousePointer, {540, 900});
+  bf::Input::Scroll({0, -2});  // towards the user: further down the list
+  EXPECT_FLOAT_EQ(contentY(), 80);
+  bf::Input::Scroll({0, 5});
+  EXPECT_FLOAT_EQ(contentY(), 0) << "held at the top";
+  bf::Input::PointerMove(bf::Input::kMousePointer, {20, 20});  // outside the view
+  bf::Input::Scroll({0, -2});
+  EXPECT_FLOAT_EQ(contentY(), 0);
+}
+
+}  // namespace

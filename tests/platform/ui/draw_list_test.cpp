@@ -38,6 +38,7 @@ TEST_F(UiDrawListTest, CanvasesBySortOrderThenParentsBeforeChildrenInSiblingOrde
   Tagged(bottom, "After", 0.3f);
   Tagged(middle, "M", 0.5f);
   EXPECT_EQ(Order(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.5f, 0.9f}));
+  EXPECT_EQ(&bf::UiDrawList::Current(), &bf::UiSystem::Get().drawList()) << "what the renderer reads";
   panel->transform().SetAsLastSibling();
   EXPECT_EQ(Order(), (std::vector<float>{0.3f, 0.1f, 0.2f, 0.5f, 0.9f}));
   middle->SetActive(false);
@@ -127,6 +128,89 @@ TEST_F(UiDrawListTest, TexturesCarryTheirOwnIds) {
   ASSERT_TRUE(square && circle);
   EXPECT_NE(square->texture->id, circle->texture->id);
   EXPECT_EQ(square->texture->id, bf::SpriteLibrary::Ref("shape/square")->texture->id);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiDrawListTest, SlicedPanelKeepsItsCornersWhileTheMiddleStretches) {
+  bf::GameObject* canvas = MakeCanvas();
+  bf::Image* panel = MakeImage(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300}});
+  panel->sprite = bf::SpriteLibrary::Ref("shape/rounded");
+  panel->type = bf::ImageType::Sliced;
+  const auto& quads = Quads();
+  ASSERT_EQ(quads.size(), 9u);
+  const float border = panel->sprite->border.x;
+  bftest::ExpectRectNear(quads[0].rect, {240, 810, border, border});     // lower-left corner, at its own size
+  bftest::ExpectRectNear(quads[4].rect, {240 + border, 810 + border, 600 - 2 * border, 300 - 2 * border});
+  panel->fillCenter = false;
+  EXPECT_EQ(Quads().size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+struct IconCase {
+  const char* name;
+  int inkX, inkY;    // a pixel that the icon covers (row 0 at the top)
+  int clearX, clearY;  // one it leaves transparent
+};
+
+class UiBuiltInIcons : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(UiBuiltInIcons, AreWhiteShapesOnTransparency) {
+  const IconCase& c = GetParam();
+  std::string why;
+  const auto sprite = bf::SpriteLibrary::Find(c.name, nullptr, &why);
+  ASSERT_TRUE(sprite) << why;
+  const bf::UiTexture& t = *sprite->texture;
+  auto alpha = [&](int x, int y) {
+    return t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(c.inkX, c.inkY), 255);
+  EXPECT_EQ(alpha(c.clearX, c.clearY), 0);
+  EXPECT_EQ(t.rgba[0], 255) << "white, so the image's colour tints it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, UiBuiltInIcons,
+                         ::testing::Values(IconCase{"icon/coin", 32, 4, 1, 1}, IconCase{"icon/lock", 32, 45, 2, 2},
+                                           IconCase{"icon/pause", 20, 32, 32, 32}, IconCase{"icon/play", 24, 32, 50, 10},
+                                           IconCase{"icon/close", 32, 32, 32, 10}, IconCase{"icon/check", 26, 46, 10, 10},
+                                           IconCase{"icon/star", 32, 32, 4, 60}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           return n.substr(n.find('/') + 1);
+                         });
+
+TEST(UiSpriteNames, UnknownBuiltInNamesSayWhatExists) {
+  std::string why;
+  EXPECT_EQ(bf::SpriteLibrary::Find("icon/sword", nullptr, &why), nullptr);
+  EXPECT_NE(why.find("icon/coin"), std::string::npos) << why;
+}
+
+}  // namespace
+
+#include "platform/ui/shadow.h"
+
+namespace {
+
+TEST_F(UiDrawListTest, ShadowAndOutlineDrawTintedCopiesBehindTheGraphic) {
+  bf::GameObject* canvas = MakeCanvas("Canvas", 0, {540, 960}, 0.5f);  // two pixels per unit
+  bf::Image* badge = Tagged(canvas, "Badge", 0.5f, {{0, 0}, {0, 0}, {100, 100}, {50, 50}});
+  auto* shadow = badge->gameObject().AddComponent<bf::Shadow>();
+  shadow->effectDistance = {2, -3};
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].color, (bf::Color{0, 0, 0, 0.5f})) << "the shadow comes first, so it is behind";
+  EXPECT_NEAR(quads[0].rect.x - quads[1].rect.x, 4, 1e-4f);
+  EXPECT_NEAR(quads[0].rect.y - quads[1].rect.y, -6, 1e-4f);
+  bf::Engine::current().DestroyImmediate(shadow);
+  badge->gameObject().AddComponent<bf::Outline>()->effectColor = {1, 0, 0, 1};
+  quads = Quads();
+  ASSERT_EQ(quads.size(), 5u);
+  EXPECT_EQ(quads[4].color.r, 0.5f) << "the graphic itself is last";
 }
 
 }  // namespace

@@ -173,3 +173,75 @@ TEST_F(UiRouting, HandlersOfADestroyedOwnerAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiPointers : public bftest::UiTest {};
+
+TEST_F(UiPointers, MouseHoverHighlightsUntilItLeaves) {
+  bf::GameObject* canvas = MakeCanvas();
+  bf::Button* button = MakeButton(canvas, "Button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+  bf::Input::PointerMove(bf::Input::kMousePointer, {540, 960});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Highlighted);
+  bf::Input::PointerDown(bf::Input::kMousePointer, {540, 960});
+  bf::Input::PointerUp(bf::Input::kMousePointer, {540, 960});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Highlighted) << "the mouse is still over it";
+  bf::Input::PointerMove(bf::Input::kMousePointer, {10, 10});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal);
+  bf::Input::Tap({540, 960});
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal) << "a finger leaves no highlight behind";
+}
+
+TEST_F(UiPointers, TwoFingersPressTwoButtonsIndependently) {
+  bf::GameObject* canvas = MakeCanvas();
+  int left = 0, right = 0;
+  MakeButton(canvas, "Left", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {100, 100}}, &left);
+  MakeButton(canvas, "Right", {{0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {100, 100}}, &right);
+  bf::Input::PointerDown(1, {340, 960});
+  bf::Input::PointerDown(2, {740, 960});
+  bf::Input::PointerUp(2, {740, 960});
+  EXPECT_EQ(right, 1);
+  EXPECT_EQ(left, 0);
+  bf::Input::PointerUp(1, {340, 960});
+  EXPECT_EQ(left, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiPointers, ASecondPressWithoutAReleaseDropsTheFirstWithoutAClick) {
+  bf::GameObject* canvas = MakeCanvas();
+  int clicks = 0;
+  bf::Button* button = MakeButton(canvas, "Button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, &clicks);
+  bf::Input::PointerDown(1, {540, 960});
+  bf::Input::PointerDown(1, {10, 10});  // the release of the first press never came
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(button->currentState(), bf::SelectionState::Normal);
+  bf::Input::PointerUp(1, {10, 10});
+  bf::Input::PointerDown(1, {540, 960});
+  bf::Input::PointerUp(1, {540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiPointers, ANestedCanvasAnswersToItsOwnRaycaster) {
+  bf::GameObject* screen = MakeCanvas("BattleScreen");
+  int pause = 0;
+  MakeButton(screen, "Pause", {{1, 1}, {1, 1}, {-60, -60}, {100, 100}}, &pause);
+  bf::GameObject* joystickCanvas = MakeRect(screen, "JoystickCanvas", {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}});
+  joystickCanvas->AddComponent<bf::Canvas>();
+  auto* raycaster = joystickCanvas->AddComponent<bf::GraphicRaycaster>();
+  MakeImage(joystickCanvas, "Area", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  raycaster->setEnabled(false);
+  EXPECT_FALSE(bf::EventSystem::IsPointerOverGameObject({540, 200}));
+  bf::Input::Tap({1020, 1860});
+  EXPECT_EQ(pause, 1) << "the outer canvas still takes the pointer";
+  raycaster->setEnabled(true);
+  EXPECT_TRUE(bf::EventSystem::IsPointerOverGameObject({540, 200}));
+}
+
+}  // namespace

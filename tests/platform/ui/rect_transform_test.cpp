@@ -113,3 +113,51 @@ TEST_F(UiLayout, ATweenedMoveIsKeptByTheLayout) {
 }
 
 }  // namespace
+
+#include "platform/ui/grid_layout_group.h"
+
+namespace {
+
+class UiGrid : public bftest::UiTest {
+ protected:
+  // A 700-unit wide grid at the screen's top-left corner with 200 × 150 cells, 20 apart.
+  bf::GridLayoutGroup* MakeGrid(bf::GameObject* canvas, int items) {
+    bf::GameObject* grid = MakeRect(canvas, "Grid", {{0, 1}, {0, 1}, {0, 0}, {700, 600}, {0, 1}});
+    auto* g = grid->AddComponent<bf::GridLayoutGroup>();
+    g->cellSize = {200, 150};
+    g->spacing = {20, 20};
+    g->padding = {10, 10, 5, 5};
+    for (int i = 0; i < items; ++i) MakeRect(grid, "Item" + std::to_string(i), {});
+    return g;
+  }
+};
+
+TEST_F(UiGrid, FillsRowsLeftToRightAndMovedChildrenTakeTheirPlace) {
+  bf::GameObject* canvas = MakeCanvas();
+  bf::GridLayoutGroup* unlocked = MakeGrid(canvas, 4);
+  auto item = [&](int i) { return &unlocked->transform().GetChild(i)->gameObject(); };
+  bftest::ExpectRectNear(ScreenRect(item(0)), {10, 1920 - 5 - 150, 200, 150});
+  EXPECT_EQ(unlocked->columns(), 3) << "(700 - 20 + 20) / 220 cells fit";
+  bftest::ExpectRectNear(ScreenRect(item(2)), {450, 1920 - 5 - 150, 200, 150});
+  bftest::ExpectRectNear(ScreenRect(item(3)), {10, 1920 - 5 - 320, 200, 150});
+  EXPECT_EQ(unlocked->rows(), 2);
+
+  // An item moved to another parent leaves no gap behind.
+  bf::GameObject* elsewhere = MakeRect(canvas, "Elsewhere", {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}});
+  item(1)->transform().SetParent(&elsewhere->transform(), false);
+  bftest::ExpectRectNear(ScreenRect(item(1)), {230, 1920 - 5 - 150, 200, 150});
+  EXPECT_EQ(unlocked->rows(), 1);
+  item(0)->SetActive(false);
+  bftest::ExpectRectNear(ScreenRect(item(0)), {10, 1920 - 5 - 150, 200, 150});
+}
+
+TEST_F(UiGrid, FixedColumnsAndCentredRows) {
+  bf::GameObject* canvas = MakeCanvas();
+  bf::GridLayoutGroup* grid = MakeGrid(canvas, 2);
+  grid->constraint = bf::GridConstraint::FixedColumnCount;
+  grid->constraintCount = 1;
+  grid->childAlignment = bf::GridAlignment::UpperCenter;
+  bftest::ExpectRectNear(ScreenRect(&grid->transform().GetChild(1)->gameObject()), {250, 1920 - 5 - 320, 200, 150});
+}
+
+}  // namespace

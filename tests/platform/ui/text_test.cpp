@@ -165,3 +165,15 @@ TEST_F(UiText, UnknownFontDrawsNothingAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiText, MeasuringAtTrialSizesRasterisesNothing) {
+  bf::FontFace& trial = *bf::FontFace::Get("DejaVuSans", 77);
+  const size_t pages = trial.pageCount();
+  EXPECT_GT(bf::MeasureLine(trial, U"Only measured"), 0);
+  EXPECT_EQ(trial.pageCount(), pages);
+  EXPECT_EQ(trial.Advance(U'W'), trial.GetGlyph(U'W').advance);
+}
+
+}  // namespace
