@@ -44,8 +44,11 @@ void CharacterTutorialManager::ShowPointingHand() {
   bf::Button* button = buttonToClick.get();
   if (!button || !pointingHand) return;
   pointingHand->SetActive(true);
-  // The hand sits over the button's centre, wherever the bar is laid out.
-  pointingHand->transform().setPosition(button->transform().position());
+  // The hand sits on the button's right edge, pointing in, so the picture and price stay in
+  // sight wherever the bar is laid out.
+  const bf::Rect at = bf::RectTransform::Of(button->gameObject()).screenRect();
+  const bf::Vector3 centre = button->transform().position();
+  pointingHand->transform().setPosition({at.x + at.width, centre.y, centre.z});
   bf::Handle<CharacterTutorialManager> self(this);
   button->onClick.AddListener([self] {
     if (self) self->HidePointingHand();

@@ -75,7 +75,7 @@ TEST_P(PointingHandTest, TheHandPointsAtTheNewestUnlockedTroopAfterASecond) {
   Frames(1);
   const bf::Rect at = bf::RectTransform::Of(button->gameObject()).screenRect();
   const bf::Rect hand = bf::RectTransform::Of(*Hand()).screenRect();
-  EXPECT_NEAR(hand.x + hand.width / 2, at.x + at.width / 2, 1.0f);
+  EXPECT_NEAR(hand.x + hand.width / 2, at.x + at.width, 1.0f);
   EXPECT_NEAR(hand.y + hand.height / 2, at.y + at.height / 2, 1.0f);
 }
 
