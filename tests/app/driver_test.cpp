@@ -79,12 +79,15 @@ TEST_F(Driver, StateListsEveryFieldAndTimeOnlyPassesWhenACommandLetsIt) {
 }
 
 TEST_F(Driver, WaitForRunsUntilTheSceneOrTheTimeout) {
-  const auto replies = Drive({
+  auto replies = Drive({
+      // A later run: the privacy question of the first run was answered, so the splash moves on.
+      R"({"op":"prefs","set":{"START_POLICY_SHOWN":1}})",
       R"({"op":"waitFor","until":"scene:Kiv_SplashScreen","timeout":5})",
       R"({"op":"waitFor","until":"scene:Menu","timeout":60})",
       R"({"op":"waitFor","until":"scene:Nowhere","timeout":0.5})",
   });
-  ASSERT_EQ(replies.size(), 3u);
+  ASSERT_EQ(replies.size(), 4u);
+  replies.erase(replies.begin());
   EXPECT_EQ(replies[0]["met"], true);
   EXPECT_EQ(replies[0]["unscaledTime"], 0.0) << "a condition that holds already costs no frame";
   EXPECT_EQ(replies[1]["met"], true);
@@ -187,11 +190,12 @@ TEST(DriverOutput, LogLinesNeverReachTheReplies) {
   bftest::WriteBytes(assets / "scenes/Menu.json", R"({"objects": [{"name": "M", "components": [{"type": "Camera", "depth": "top"}]}]})");
   const auto result = bftest::RunBannerfield(
       {"drive", "--headless", "--assets", assets.string(), "--data-dir", (folder.dir() / "data").string()},
-      "{\"op\":\"wait\",\"seconds\":3}\n");
+      // A later run, so the splash moves on without the privacy question.
+      "{\"op\":\"prefs\",\"set\":{\"START_POLICY_SHOWN\":1}}\n{\"op\":\"wait\",\"seconds\":3}\n");
   EXPECT_EQ(result.exitCode, 0);
   const auto lines = result.outLines();
-  ASSERT_EQ(lines.size(), 1u) << result.out;
-  EXPECT_EQ(json::parse(lines[0])["scene"], "Loading");
+  ASSERT_EQ(lines.size(), 2u) << result.out;
+  EXPECT_EQ(json::parse(lines[1])["scene"], "Loading");
   EXPECT_NE(result.err.find("scenes/Menu.json: /objects/0/components/0/depth: expected an integer"), std::string::npos)
       << result.err;
 }

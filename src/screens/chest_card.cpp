@@ -1,0 +1,7 @@
+#include "screens/chest_card.h"
+
+#include "platform/assets/registry.h"
+
+BF_COMPONENT(ChestCard) {
+  t.field("itemImage", &ChestCard::itemImage).field("itemName", &ChestCard::itemName);
+}

@@ -1,0 +1,140 @@
+#include "services/sdk/game_analytics.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/assets/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "services/sdk/ad_network.h"
+#include "services/sdk/user_data_folder.h"
+
+namespace sdk {
+
+const char* ToString(GAProgressionStatus status) {
+  switch (status) {
+    case GAProgressionStatus::Start: return "start";
+    case GAProgressionStatus::Complete: return "complete";
+    case GAProgressionStatus::Fail: return "fail";
+  }
+  return "?";
+}
+
+const char* ToString(GAAdAction action) {
+  switch (action) {
+    case GAAdAction::Clicked: return "clicked";
+    case GAAdAction::Show: return "show";
+    case GAAdAction::FailedShow: return "failedShow";
+    case GAAdAction::RewardReceived: return "rewardReceived";
+  }
+  return "?";
+}
+
+const char* ToString(GAAdType type) {
+  switch (type) {
+    case GAAdType::Banner: return "banner";
+    case GAAdType::Interstitial: return "interstitial";
+    case GAAdType::RewardedVideo: return "rewardedVideo";
+    case GAAdType::OfferWall: return "offerWall";
+    case GAAdType::AppOpen: return "appOpen";
+  }
+  return "?";
+}
+
+nlohmann::json AnalyticsEvent::ToJson() const {
+  return {{"time", time}, {"session", session}, {"kind", kind}, {"fields", fields}};
+}
+
+AnalyticsService& AnalyticsService::Get() {
+  bf::Engine& engine = bf::Engine::current();
+  if (auto* service = engine.GetSystem<AnalyticsService>()) return *service;
+  auto owned = std::make_unique<AnalyticsService>();
+  AnalyticsService* raw = owned.get();
+  engine.AddSystem(std::move(owned));
+  return *raw;
+}
+
+void AnalyticsService::Record(const std::string& kind, nlohmann::json fields) {
+  AnalyticsEvent event;
+  // Milliseconds are plenty and keep the lines short.
+  event.time = std::round(bf::Time::wallClockSeconds() * 1000.0) / 1000.0;
+  event.session = session_;
+  event.kind = kind;
+  event.fields = std::move(fields);
+  events_.push_back(event);
+
+  const auto folder = UserDataFolder();
+  if (folder.empty()) return;
+  const auto file = folder / kLogFileName;
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  out << event.ToJson().dump() << '\n';
+  out.flush();
+  if (!out && !writeFailureLogged_) {
+    writeFailureLogged_ = true;
+    bf::Debug::Log("GameAnalytics: cannot append to " + file.string() + "; events are kept for this run only");
+  }
+}
+
+void GameAnalytics::Awake() {
+  AnalyticsService& service = AnalyticsService::Get();
+  if (service.object_ && service.object_.get() != this) return;  // the first object serves
+  service.object_.reset(this);
+  bf::DontDestroyOnLoad(&gameObject());
+}
+
+void GameAnalytics::OnDestroy() {
+  auto* service = bf::Engine::exists() ? bf::Engine::current().GetSystem<AnalyticsService>() : nullptr;
+  if (!service || service->object_.get() != this) return;
+  service->object_.reset();
+  service->session_.clear();
+}
+
+void GameAnalytics::Initialize() {
+  AnalyticsService& service = AnalyticsService::Get();
+  if (!service.object_) {
+    bf::Debug::Log("GameAnalytics: no GameAnalytics object in the scene; not initialised");
+    return;
+  }
+  if (!service.session_.empty()) return;
+  char id[48];
+  std::snprintf(id, sizeof id, "%llx-%d", static_cast<unsigned long long>(bf::Time::wallClockSeconds() * 1000.0),
+                ++service.sessionsStarted_);
+  service.session_ = id;
+  service.Record("sessionStart", nlohmann::json::object());
+}
+
+bool GameAnalytics::IsInitialized() { return AnalyticsService::Get().initialized(); }
+
+void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::string& progression01) {
+  AnalyticsService& service = AnalyticsService::Get();
+  if (!service.initialized()) return;
+  service.Record("progression", {{"status", ToString(status)}, {"progression", progression01}});
+}
+
+void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName,
+                               const std::string& placement) {
+  AnalyticsService& service = AnalyticsService::Get();
+  if (!service.initialized()) return;
+  service.Record("ad",
+                 {{"action", ToString(action)}, {"adType", ToString(type)}, {"sdk", adSdkName}, {"placement", placement}});
+}
+
+void GameAnalytics::SubscribeMaxImpressions() {
+  AnalyticsService& service = AnalyticsService::Get();
+  if (service.impressionsSubscribed_) return;
+  service.impressionsSubscribed_ = true;
+  AdNetwork::Get().OnAnyAdRevenuePaidEvent.Subscribe([](AdInfo info) {
+    AnalyticsService& s = AnalyticsService::Get();
+    if (!s.initialized()) return;
+    s.Record("adRevenue", {{"adType", AdFormatName(info.format)},
+                           {"placement", info.adUnitIdentifier},
+                           {"network", info.networkName},
+                           {"revenue", info.revenue}});
+  });
+}
+
+}  // namespace sdk
+
+BF_COMPONENT_NAMED(sdk::GameAnalytics, GameAnalytics, "GameAnalytics") {}

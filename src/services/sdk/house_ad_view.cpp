@@ -1,0 +1,113 @@
+#include "services/sdk/house_ad_view.h"
+
+#include <cmath>
+
+#include "platform/assets/registry.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_action.h"
+#include "services/sdk/ad_network.h"
+
+namespace sdk {
+namespace {
+
+const bool kCloseRegistered = bf::UiActions::Register(HouseAdView::kCloseAction, [](bf::GameObject&) {
+  if (AdNetwork* network = AdNetwork::Find()) network->CloseCurrentAd();
+});
+
+bf::GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
+  bf::GameObject* root = bf::CreateGameObject(name);
+  root->AddComponent<bf::Canvas>()->sortingOrder = sortingOrder;
+  auto* scaler = root->AddComponent<bf::CanvasScaler>();
+  scaler->uiScaleMode = bf::CanvasScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+  root->AddComponent<bf::GraphicRaycaster>();
+  bf::DontDestroyOnLoad(root);
+  return root;
+}
+
+bf::GameObject* MakeRect(bf::GameObject* parent, const std::string& name, bf::Vector2 anchorMin, bf::Vector2 anchorMax,
+                         bf::Vector2 position, bf::Vector2 size) {
+  bf::GameObject* o = bf::CreateGameObject(name, &parent->transform());
+  auto& rt = bf::RectTransform::Of(*o);
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.anchoredPosition = position;
+  rt.sizeDelta = size;
+  return o;
+}
+
+bf::Text* MakeText(bf::GameObject* parent, const std::string& name, const std::string& words, float size,
+                   bf::Vector2 position, bf::Vector2 box) {
+  auto* text = MakeRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, box)->AddComponent<bf::Text>();
+  text->text = words;
+  text->fontSize = size;
+  text->bestFit = true;
+  text->color = {1, 1, 1, 1};
+  return text;
+}
+
+}  // namespace
+
+HouseAdView* HouseAdView::Create(const std::string& unitName) {
+  bf::GameObject* root = MakeCanvas("House Ad", kSortingOrder);
+  auto* view = root->AddComponent<HouseAdView>();
+  // The backdrop takes every tap, so nothing of the game below can be pressed during the ad.
+  auto* backdrop = MakeRect(root, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<bf::Image>();
+  backdrop->color = {0.08f, 0.1f, 0.16f, 0.97f};
+  auto* badge = MakeRect(root, "Unit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {420, 420})->AddComponent<bf::Image>();
+  badge->sprite = bf::SpriteLibrary::Ref("shape/circle");
+  badge->color = {0.85f, 0.65f, 0.13f, 1};
+  badge->raycastTarget = false;
+  MakeText(root, "UnitName", unitName, 96, {0, 180}, {400, 160})->color = {0.1f, 0.1f, 0.1f, 1};
+  MakeText(root, "Title", "Bannerfield", 110, {0, 560}, {900, 160});
+  MakeText(root, "Pitch", "Lead the " + unitName + " into battle!", 60, {0, -160}, {960, 120});
+  view->countdown = MakeText(root, "Countdown", "", 72, {0, -420}, {600, 120});
+
+  bf::GameObject* close = MakeRect(root, "Close", {1, 1}, {1, 1}, {-90, -90}, {120, 120});
+  auto* closeImage = close->AddComponent<bf::Image>();
+  closeImage->sprite = bf::SpriteLibrary::Ref("shape/circle");
+  closeImage->color = {1, 1, 1, 0.9f};
+  auto* button = close->AddComponent<bf::Button>();
+  button->action = kCloseAction;
+  MakeText(close, "X", "X", 64, {0, 0}, {100, 100})->color = {0.1f, 0.1f, 0.1f, 1};
+  view->Update();
+  return view;
+}
+
+void HouseAdView::Update() {
+  const AdNetwork* network = AdNetwork::Find();
+  if (!network || !countdown) return;
+  const double left = network->SecondsLeft();
+  countdown->text = left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                             : "Thanks for watching";
+  if (network->CurrentAd() && network->CurrentAd()->format != AdFormat::Rewarded)
+    countdown->text = left > 0 ? "Closes in " + std::to_string(static_cast<int>(std::ceil(left))) + " s" : "";
+}
+
+BannerView* BannerView::Create(BannerPosition position) {
+  bf::GameObject* root = MakeCanvas("Banner", kSortingOrder);
+  auto* view = root->AddComponent<BannerView>();
+  const int p = static_cast<int>(position);
+  // Positions run top left, top centre, top right, centred, centre left, centre right, bottom …
+  static const float kX[] = {0, 0.5f, 1, 0.5f, 0, 1, 0, 0.5f, 1};
+  static const float kY[] = {1, 1, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0};
+  const bf::Vector2 anchor{kX[p], kY[p]};
+  bf::GameObject* strip = MakeRect(root, "Strip", anchor, anchor, {0, 0}, {960, 140});
+  bf::RectTransform::Of(*strip).pivot = anchor;
+  auto* image = strip->AddComponent<bf::Image>();
+  image->color = {0.12f, 0.16f, 0.3f, 0.95f};
+  MakeText(strip, "Words", "Bannerfield: new heroes in the shop", 48, {0, 0}, {900, 110});
+  return view;
+}
+
+}  // namespace sdk
+
+BF_COMPONENT_NAMED(sdk::HouseAdView, HouseAdView, "HouseAdView") {}
+BF_COMPONENT_NAMED(sdk::BannerView, BannerView, "BannerView") {}
