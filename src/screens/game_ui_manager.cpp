@@ -21,15 +21,12 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_action.h"
 #include "screens/character_button.h"
+#include "screens/chest_manager.h"
 #include "screens/game_ui_manager_services.h"
 #include "screens/sound_manager.h"
 #include "screens/tutorial_manager.h"
 #include "screens/character_button_portrait.h"
 
-#if __has_include("screens/chest_manager.h")
-#include "screens/chest_manager.h"
-#define BF_SCREEN_HAS_CHEST 1
-#endif
 
 namespace {
 
@@ -134,28 +131,15 @@ bool GameUIManager::ChestOffered() const {
   // The victory has already advanced "currentLevel": it counts the levels won so far.
   const int won = bf::PlayerPrefs::GetInt(SavedKeys::currentLevel, 0);
   if (won <= 0 || won % chestEveryVictories != 0) return false;
-#ifdef BF_SCREEN_HAS_CHEST
-  if (ChestManager* chest = chestPanel->GetComponent<ChestManager>()) {
-    for (const auto& hero : chest->herosData)
-      if (hero && !hero->isAvailable) return true;
-    return false;
-  }
-#endif
-  return false;
+  const ChestManager* chest = chestPanel->GetComponent<ChestManager>();
+  return chest && chest->HasUnavailableHero();
 }
 
 void GameUIManager::PresentChest() {
   Click();
   if (!chestPanel) return;
-#ifdef BF_SCREEN_HAS_CHEST
-  if (ChestManager* chest = chestPanel->GetComponent<ChestManager>()) {
-    for (const auto& hero : chest->herosData)
-      if (hero && !hero->isAvailable) {
-        chestPanel->SetActive(true);
-        break;
-      }
-  }
-#endif
+  if (const ChestManager* chest = chestPanel->GetComponent<ChestManager>(); chest && chest->HasUnavailableHero())
+    chestPanel->SetActive(true);
   // One chest per victory.
   if (chestButton) chestButton->SetActive(false);
 }
@@ -172,21 +156,18 @@ bf::Routine GameUIManager::openLevel() {
   co_await bf::WaitForSeconds{kOpenLevelDelay};
   const int reached = bf::PlayerPrefs::GetInt(SavedKeys::level, 0);
   const EnemyArmyLevel* next = LevelManager::LevelAt(reached);
-  if (next && reached < LevelManager::LevelCount()) bf::SceneManager::LoadScene(next->scene);
-  else bf::SceneManager::LoadScene(LevelManager::kEndScene);
+  battle_screen::LoadBehindLoadingScreen(next && reached < LevelManager::LevelCount() ? next->scene
+                                                                                   : LevelManager::kEndScene);
 }
 
 void GameUIManager::SkipLevel() {
   if (_leaving) return;
-  bf::Handle<GameUIManager> self(this);
-  battle_screen::RequestRewardedAd([self](bool rewarded) {
-    if (self) self->SkipLevelResult(rewarded);
-  });
+  battle_screen::RequestRewardedAd(this, [this](bool rewarded) { SkipLevelResult(rewarded); });
 }
 
 void GameUIManager::SkipLevelResult(bool rewarded) {
   if (!rewarded) {
-    battle_screen::ShowNotice(battle_screen::kNoAdsTitle, battle_screen::kNoAdsMessage);
+    battle_screen::ShowNoAds();
     return;
   }
   if (_leaving) return;
@@ -196,15 +177,12 @@ void GameUIManager::SkipLevelResult(bool rewarded) {
 
 void GameUIManager::MultiplyCoins() {
   if (_leaving) return;
-  bf::Handle<GameUIManager> self(this);
-  battle_screen::RequestRewardedAd([self](bool rewarded) {
-    if (self) self->MultiplyCoinsResult(rewarded);
-  });
+  battle_screen::RequestRewardedAd(this, [this](bool rewarded) { MultiplyCoinsResult(rewarded); });
 }
 
 void GameUIManager::MultiplyCoinsResult(bool rewarded) {
   if (!rewarded) {
-    battle_screen::ShowNotice(battle_screen::kNoAdsTitle, battle_screen::kNoAdsMessage);
+    battle_screen::ShowNoAds();
     return;
   }
   if (!CurrencyManager::Instance) return;
@@ -233,7 +211,8 @@ void GameUIManager::Restart() {
   battle_screen::ReportLevelFail(LevelText());
   Click();
   bf::Time::setTimeScale(1);
-  bf::SceneManager::LoadScene(bf::SceneManager::GetActiveScene().name());
+  // Behind the loading screen when there is one; the scene is the one being played.
+  battle_screen::LoadBehindLoadingScreen(bf::SceneManager::GetActiveScene().name());
 }
 
 void GameUIManager::Load_menu() {
@@ -241,7 +220,7 @@ void GameUIManager::Load_menu() {
   _leaving = true;
   bf::Time::setTimeScale(1);
   Click();
-  bf::SceneManager::LoadScene("Menu");
+  battle_screen::LoadBehindLoadingScreen("Menu");
 }
 
 void GameUIManager::MainMenu() {

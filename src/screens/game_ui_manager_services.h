@@ -5,23 +5,27 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/component.h"
+
 namespace battle_screen {
 
 void ReportLevelStart(const std::string& levelText);
 void ReportLevelComplete(const std::string& levelText);
 void ReportLevelFail(const std::string& levelText);
 
-// Answers `done` exactly once: true when the player watched the ad to the end.
-void RequestRewardedAd(std::function<void(bool)> done);
+// Answers `done` at most once, and only while `owner` exists: true when the player watched the
+// ad to the end.
+void RequestRewardedAd(bf::Component* owner, std::function<void(bool)> done);
 void RequestInterstitial();
 
 // A notice with one button.
 void ShowNotice(const std::string& title, const std::string& message);
+// The notice for a rewarded ad that paid nothing.
+void ShowNoAds();
 // A yes/no question; `yes` runs on yes, no does nothing.
 void AskConfirmation(const std::string& title, const std::string& message, std::function<void()> yes);
 
-// Shown when a rewarded ad pays nothing.
-inline constexpr const char* kNoAdsTitle = "No Ads";
-inline constexpr const char* kNoAdsMessage = "Ads are not available at the moment.";
+// Loads a scene behind the loading screen when the scene has one, else directly.
+void LoadBehindLoadingScreen(const std::string& sceneName);
 
 }  // namespace battle_screen

@@ -72,6 +72,12 @@ class BattleScreenWorld : public battle_test::BattleWorld {
       }
   }
   static std::string SceneName() { return bf::SceneManager::GetActiveScene().name(); }
+  // Lets frames run until that scene is the active one (the loading screen's bar takes its time).
+  bool WaitForScene(const std::string& name, float maxSeconds = 10) {
+    for (int frame = 0; frame < static_cast<int>(maxSeconds / battle_test::kFrame) && SceneName() != name; ++frame)
+      Frames(1);
+    return SceneName() == name;
+  }
   static int Earned() { return CurrencyManager::Instance->coins; }
   static int Wallet() { return CurrencyManager::Instance->GetTotalCoins(); }
 };

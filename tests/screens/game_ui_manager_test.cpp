@@ -4,6 +4,8 @@
 
 #include "battle_screen_world.h"
 #include "platform/store/store.h"
+#include "screens/dialog.h"
+#include "screens/message_dialog.h"
 
 namespace {
 
@@ -57,7 +59,56 @@ TEST_F(GameUIManagerTest, StartWithAnEmptyGridIsRefusedAndStaysInPlacement) {
   EXPECT_EQ(starts, 0);
   EXPECT_FALSE(GameStateManager::Instance->battleStarted);
   EXPECT_TRUE(Shown(Screen().troopPlacementUI));
+  ASSERT_TRUE(MessageDialog::Instance);
+  EXPECT_TRUE(MessageDialog::Instance->IsShowing());
+  EXPECT_EQ(MessageDialog::Instance->title(), "No Units");
+  EXPECT_EQ(MessageDialog::Instance->message(), "You haven't placed any units on the grid.");
+  Press("MessageDialog.Ok");
+  Frames(1);
   EXPECT_TRUE(Visible("GameUIManager.StartBattle"));
+}
+
+TEST_F(GameUIManagerTest, AnAdThatPaysNothingSaysSo) {
+  LoadLevel(0);
+  PlaceAndStart();
+  KillEveryEnemy();
+  Seconds(3.6f);
+  Press("GameUIManager.MultiplyCoins");
+  ASSERT_TRUE(MessageDialog::Instance);
+  EXPECT_EQ(MessageDialog::Instance->title(), "No Ads");
+  EXPECT_EQ(MessageDialog::Instance->message(), "Ads are not available at the moment.");
+}
+
+TEST_F(GameUIManagerTest, TheRestartQuestionRestartsOnlyOnYes) {
+  LoadLevel(2);
+  PlaceAndStart();
+  Press("GameUIManager.Pause");
+  Press("GameUIManager.Show_Restart_Confirmation");
+  ASSERT_TRUE(Dialog::Instance);
+  EXPECT_EQ(Dialog::Instance->title(), "RESTART");
+  EXPECT_EQ(Dialog::Instance->message(), "Are you sure you want to restart the game?");
+  Press("Dialog.No");
+  Seconds(3);
+  EXPECT_TRUE(GameStateManager::Instance->battleStarted) << "no: the battle goes on";
+  EXPECT_TRUE(Shown(Screen().pauseMenu));
+  const bf::Handle<GameUIManager> before = GameUIManager::Instance;
+  Press("GameUIManager.Show_Restart_Confirmation");
+  Press("Dialog.Yes");
+  for (int frame = 0; frame < 600 && before; ++frame) Frames(1);
+  EXPECT_FALSE(before) << "yes: the level reloads";
+  EXPECT_FLOAT_EQ(bf::Time::timeScale(), 1);
+}
+
+TEST_F(GameUIManagerTest, GivingUpAsksFirst) {
+  LoadLevel(0);
+  PlaceAndStart();
+  Press("GameUIManager.Pause");
+  Press("GameUIManager.Show_Mainmenu_Confirmation");
+  ASSERT_TRUE(Dialog::Instance);
+  EXPECT_EQ(Dialog::Instance->title(), "GIVE UP?");
+  EXPECT_EQ(Dialog::Instance->message(), "Are you sure you want return to main menu?");
+  Press("Dialog.Yes");
+  EXPECT_TRUE(WaitForScene("Menu"));
 }
 
 TEST_F(GameUIManagerTest, StartSwapsPlacementForTheBattleControls) {
@@ -171,11 +222,14 @@ TEST_F(GameUIManagerTest, SkipAfterADefeatMovesOnOneLevel) {
   Seconds(2.5f);
   int nextLevels = 0;
   Hub().OnNextLevel.Subscribe([&] { ++nextLevels; });
+  const bf::Handle<GameUIManager> before = GameUIManager::Instance;
   Screen().SkipLevelResult(true);
   EXPECT_EQ(bf::PlayerPrefs::GetInt("currentLevel"), 5);
   EXPECT_EQ(nextLevels, 1);
-  Seconds(0.6f);
+  for (int frame = 0; frame < 600 && before; ++frame) Frames(1);
+  ASSERT_FALSE(before) << "no scene was loaded";
   EXPECT_EQ(SceneName(), "Desert");
+  Frames(2);
   ASSERT_TRUE(GameUIManager::Instance);
   EXPECT_EQ(TextOf(Screen().levelsTextTmp), "Level 6");
 }
@@ -195,9 +249,8 @@ TEST_P(NextLevelTest, NextLevelLoadsTheSceneOfTheLevelReached) {
   Seconds(3.6f);
   Press("GameUIManager.NextLevel");
   Seconds(0.3f);
-  EXPECT_EQ(SceneName(), "Desert") << "the load waits half a second";
-  Seconds(0.3f);
-  EXPECT_EQ(SceneName(), GetParam().scene);
+  EXPECT_TRUE(Shown(Screen().endBG)) << "the load waits half a second";
+  EXPECT_TRUE(WaitForScene(GetParam().scene));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, NextLevelTest,
@@ -208,9 +261,12 @@ TEST_F(GameUIManagerTest, RestartFromThePauseMenuReloadsTheLevelAtFullSpeed) {
   LoadLevel(2);
   PlaceAndStart();
   Press("GameUIManager.Pause");
+  const bf::Handle<GameUIManager> before = GameUIManager::Instance;
   Screen().Restart();
-  Frames(2);
   EXPECT_FLOAT_EQ(bf::Time::timeScale(), 1);
+  for (int frame = 0; frame < 600 && before; ++frame) Frames(1);
+  ASSERT_FALSE(before) << "the level was not reloaded";
+  Frames(2);
   EXPECT_EQ(SceneName(), "Desert");
   ASSERT_TRUE(GameStateManager::Instance);
   EXPECT_FALSE(GameStateManager::Instance->battleStarted);
@@ -222,9 +278,8 @@ TEST_F(GameUIManagerTest, GivingUpLeavesForTheMenuAtFullSpeed) {
   PlaceAndStart();
   Press("GameUIManager.Pause");
   Screen().Load_menu();
-  Frames(2);
   EXPECT_FLOAT_EQ(bf::Time::timeScale(), 1);
-  EXPECT_EQ(SceneName(), "Menu");
+  EXPECT_TRUE(WaitForScene("Menu"));
 }
 
 TEST_F(GameUIManagerTest, MainMenuLeavesForTheFirstSceneOfTheBuild) {
