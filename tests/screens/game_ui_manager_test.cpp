@@ -293,3 +293,31 @@ TEST_F(GameUIManagerTest, MainMenuLeavesForTheFirstSceneOfTheBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChestCase {
+  int level;
+  bool offered;
+};
+
+class ChestOfferTest : public BattleScreenWorld, public ::testing::WithParamInterface<ChestCase> {};
+
+TEST_P(ChestOfferTest, EveryThirdVictoryOffersTheChest) {
+  LoadLevel(GetParam().level);
+  PlaceAndStart();
+  KillEveryEnemy();
+  Seconds(3.6f);
+  EXPECT_EQ(Visible("GameUIManager.PresentChest"), GetParam().offered);
+  if (!GetParam().offered) return;
+  Press("GameUIManager.PresentChest");
+  Frames(1);
+  EXPECT_TRUE(Shown(Screen().chestPanel));
+  EXPECT_FALSE(Visible("GameUIManager.PresentChest")) << "one chest per victory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Victories, ChestOfferTest,
+                         ::testing::Values(ChestCase{0, false}, ChestCase{1, false}, ChestCase{2, true},
+                                           ChestCase{5, true}));
+
+}  // namespace
