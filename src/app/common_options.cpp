@@ -62,8 +62,9 @@ void AddGameOptions(CLI::App& cli, GameOptions& options) {
            const auto size = ParseSize(text);
            options.width = size->width;
            options.height = size->height;
+           options.sizeGiven = true;
          },
-         "Screen size in pixels (default 1920x1080)")
+         "Screen size in pixels (default 1920x1080 headless, 1280x720 in a window)")
       ->type_name("WxH")
       ->check([](const std::string& text) {
         return ParseSize(text) ? std::string()

@@ -8,7 +8,7 @@
 #include "app/command.h"
 #include "app/common_options.h"
 #include "app/driver/driver_loop.h"
-#include "app/window_loop.h"
+#include "app/driver/windowed_driver.h"
 
 namespace bf::app {
 namespace {
@@ -32,8 +32,12 @@ int Drive(const GameOptions& options) {
     PrintError(error);
     return kExitFailure;
   }
-  if (!options.headless) return RunInWindow(*run, {});
   driver::Session session(*run);
+  if (!options.headless) {
+    const int code = driver::RunDriverInWindow(*run, session, STDIN_FILENO, replies);
+    std::fflush(replies);
+    return code;
+  }
   driver::RunDriver(session, std::cin, replies);
   std::fflush(replies);
   return 0;

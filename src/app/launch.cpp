@@ -1,8 +1,14 @@
 #include "app/launch.h"
 
+#include <chrono>
+#include <thread>
+
+#include "app/game_wiring.h"
+#include "platform/app/app.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/screen.h"
+#include "platform/input/sdl_input.h"
 #include "platform/store/store.h"
 
 namespace bf::app {
@@ -12,6 +18,7 @@ GameRun::GameRun(const GameOptions& options, std::unique_ptr<Engine> engine)
     : options_(options), engine_(std::move(engine)) {}
 
 GameRun::~GameRun() {
+  window_.reset();
   // The scene goes before the store, so components that save on their way out still can.
   engine_.reset();
   PlayerPrefs::Close();
@@ -50,6 +57,22 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
     return nullptr;
   }
 
+  if (!options.headless) {
+    AppOptions windowOptions;
+    if (options.sizeGiven) {
+      windowOptions.width = options.width;
+      windowOptions.height = options.height;
+    }
+    run->window_ = std::make_unique<App>(run->engine(), windowOptions);
+    std::string why;
+    if (!run->window_->Open(&why)) {
+      error = why;
+      return nullptr;
+    }
+    run->window_->SetEventHandler([](const SDL_Event& event) { HandleSdlEvent(event); });
+  }
+  WireGame(run->engine());
+
   const std::string first = options.scene.empty() ? SceneManager::SceneNameAt(0) : options.scene;
   if (first.empty()) {
     error = "project.json: /scenes: the build list names no scene to start with";
@@ -64,6 +87,18 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
   return run;
 }
 
-void GameRun::StepFrame() { engine_->Step(kFrameSeconds); }
+void GameRun::StepFrame() {
+  if (!window_) {
+    engine_->Step(kFrameSeconds);
+    return;
+  }
+  // Where the display does not pace the frames (no vertical sync, a virtual display), frames
+  // are kept from running faster than this, so a menu does not burn a whole core.
+  constexpr std::chrono::microseconds kShortestFrame{1'000'000 / 120};
+  const auto start = std::chrono::steady_clock::now();
+  window_->RunFrame();
+  const auto spent = std::chrono::steady_clock::now() - start;
+  if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+}
 
 }  // namespace bf::app

@@ -9,6 +9,10 @@
 
 #include "platform/core/engine.h"
 
+namespace bf {
+class App;
+}
+
 namespace bf::app {
 
 struct GameOptions {
@@ -19,6 +23,7 @@ struct GameOptions {
   int height = 1080;
   std::string scene;              // the first scene; empty: build index 0
   bool headless = false;
+  bool sizeGiven = false;         // --size was given; a window without it opens at the platform's default size
 };
 
 class GameRun {
@@ -35,13 +40,16 @@ class GameRun {
 
   Engine& engine() { return *engine_; }
   const GameOptions& options() const { return options_; }
-  // One fixed frame of kFrameSeconds.
+  // One frame: in a window, one pass of its real-time loop; headless, kFrameSeconds.
   void StepFrame();
+  // The window of a windowed run (nullptr headless).
+  App* window() { return window_.get(); }
 
  private:
   GameRun(const GameOptions& options, std::unique_ptr<Engine> engine);
   GameOptions options_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<App> window_;  // closed before the engine goes
 };
 
 }  // namespace bf::app

@@ -1,12 +1,20 @@
 #include "app/window_loop.h"
 
 #include "app/command.h"
+#include "platform/app/app.h"
 
 namespace bf::app {
 
-int RunInWindow(GameRun&, const std::function<bool()>&) {
-  PrintError("the window is not available in this build; run with --headless");
-  return kExitFailure;
+int RunInWindow(GameRun& run, const std::function<bool()>& beforeFrame) {
+  if (!run.window()) {
+    PrintError("this run has no window; start it without --headless");
+    return kExitFailure;
+  }
+  while (!run.engine().quitRequested()) {
+    if (beforeFrame && !beforeFrame()) break;
+    run.StepFrame();
+  }
+  return 0;
 }
 
 }  // namespace bf::app

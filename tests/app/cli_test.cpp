@@ -75,13 +75,15 @@ TEST(CommandLine, ARunThatCannotStartSaysWhyInOneLine) {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {{"--data-dir", data}, "window is not available"},
-      {{"drive", "--data-dir", data}, "window is not available"},
+      {{"--data-dir", data}, "cannot open a window"},
+      {{"drive", "--data-dir", data}, "cannot open a window"},
       {{"--headless", "--data-dir", aFile}, aFile},
       {{"drive", "--headless", "--data-dir", aFile}, aFile},
       {{"drive", "--headless", "--data-dir", data, "--scene", "Nowhere"}, "Nowhere"},
       {{"drive", "--headless", "--data-dir", data, "--assets", noAssets}, "project.json"},
   };
+  // No video driver of that name: a window cannot open, even on a desktop with a display.
+  const bftest::ScopedEnv noVideo("SDL_VIDEODRIVER", "bf-no-such-driver");
   for (const auto& c : cases) {
     const auto result = bftest::RunBannerfield(c.args, "{\"op\":\"quit\"}\n");
     EXPECT_EQ(result.exitCode, 1) << Joined(c.args);

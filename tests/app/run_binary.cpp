@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 namespace bftest {
@@ -21,6 +22,19 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 }  // namespace
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = ::getenv(name)) {
+    had_ = true;
+    previous_ = old;
+  }
+  ::setenv(name, value, 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_) ::setenv(name_.c_str(), previous_.c_str(), 1);
+  else ::unsetenv(name_.c_str());
+}
 
 std::vector<std::string> ProcessResult::outLines() const { return SplitLines(out); }
 std::vector<std::string> ProcessResult::errLines() const { return SplitLines(err); }

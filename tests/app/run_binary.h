@@ -14,6 +14,19 @@ struct ProcessResult {
   std::vector<std::string> errLines() const;
 };
 
+// Sets an environment variable for the children started while it lives, then restores it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, previous_;
+  bool had_ = false;
+};
+
 // `input` is written to the child's standard input, which is then closed.
 ProcessResult RunBannerfield(const std::vector<std::string>& args, const std::string& input = "");
 

@@ -43,14 +43,18 @@ Json Answer(const std::string& line, Session& session) {
   }
 }
 
+void WriteReply(const Json& reply, std::FILE* replies) {
+  const std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::fwrite(text.data(), 1, text.size(), replies);
+  std::fputc('\n', replies);
+  std::fflush(replies);
+}
+
 void RunDriver(Session& session, std::istream& commands, std::FILE* replies) {
   std::string line;
   while (!session.ending() && std::getline(commands, line)) {
     if (Blank(line)) continue;
-    const std::string reply = Answer(line, session).dump(-1, ' ', false, Json::error_handler_t::replace);
-    std::fwrite(reply.data(), 1, reply.size(), replies);
-    std::fputc('\n', replies);
-    std::fflush(replies);
+    WriteReply(Answer(line, session), replies);
   }
 }
 

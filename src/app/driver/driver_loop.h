@@ -11,6 +11,9 @@ namespace bf::driver {
 // The reply to one line of input: {"ok":true,...} or {"ok":false,"error":"..."}.
 Json Answer(const std::string& line, Session& session);
 
+// Writes one reply as one line and flushes it, so a script waiting for it sees it at once.
+void WriteReply(const Json& reply, std::FILE* replies);
+
 void RunDriver(Session& session, std::istream& commands, std::FILE* replies);
 
 }  // namespace bf::driver

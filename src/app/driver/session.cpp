@@ -9,10 +9,24 @@ long Session::FramesFor(double seconds) {
 }
 
 void Session::Wait(double seconds) {
+  if (run_.window()) {
+    // A window's frames take the time they take: the wait counts the clock, not the frames.
+    const double end = engine().unscaledTime() + seconds;
+    while (engine().unscaledTime() < end && !engine().quitRequested()) run_.StepFrame();
+    return;
+  }
   for (long frames = FramesFor(seconds); frames > 0 && !engine().quitRequested(); --frames) run_.StepFrame();
 }
 
 bool Session::WaitUntil(const std::function<bool()>& condition, double timeoutSeconds) {
+  if (run_.window()) {
+    const double end = engine().unscaledTime() + timeoutSeconds;
+    for (;;) {
+      if (condition()) return true;
+      if (engine().unscaledTime() >= end || engine().quitRequested()) return false;
+      run_.StepFrame();
+    }
+  }
   long framesLeft = FramesFor(timeoutSeconds);
   for (;;) {
     if (condition()) return true;

@@ -1,0 +1,121 @@
+// The whole frame of the battle scene at 1280 × 720: the engine's frame (every hook, physics,
+// the interface) and the drawing, read back so each iteration waits for the GPU. The Desert
+// battlefield alone, then with 200 and 2,000 animated units standing on it; draw calls and
+// instances per frame show what batching keeps flat as the armies grow.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/launch.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/image.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_system.h"
+
+namespace {
+
+// Stands in for a walk cycle: the body bobs, the weapon swings, the whole unit turns a little.
+class MarchInPlace : public bf::Component {
+ public:
+  float phase = 0;
+  bf::Transform* body = nullptr;
+  bf::Transform* weapon = nullptr;
+  void Update() override {
+    phase += bf::Time::deltaTime() * 6.0f;
+    body->setLocalPosition({0, 0.75f + 0.06f * std::sin(phase), 0});
+    weapon->setLocalEulerAngles({40.0f * std::sin(phase), 0, 0});
+    transform().setLocalEulerAngles({0, 90.0f + 10.0f * std::sin(phase * 0.25f), 0});
+  }
+};
+
+struct Part {
+  const char* mesh;
+  bf::Vector3 offset, scale;
+  bf::Color color;
+};
+
+void AddUnit(const bf::Vector3& position, const bf::Color& team, float phase) {
+  bf::GameObject* unit = bf::CreateGameObject("Unit");
+  unit->transform().setPosition(position);
+  const Part parts[] = {{"capsule", {0, 0.75f, 0}, {0.6f, 0.45f, 0.45f}, team},
+                        {"sphere", {0, 1.45f, 0}, {0.42f, 0.42f, 0.42f}, {0.95f, 0.8f, 0.65f, 1}},
+                        {"cone", {0, 1.75f, 0}, {0.45f, 0.3f, 0.45f}, team},
+                        {"box", {0.38f, 0.9f, 0.35f}, {0.07f, 0.07f, 0.9f}, {0.75f, 0.75f, 0.8f, 1}},
+                        {"cylinder", {-0.36f, 0.85f, 0.1f}, {0.45f, 0.05f, 0.45f}, {0.5f, 0.35f, 0.2f, 1}}};
+  bf::Transform* transforms[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    const Part& p = parts[i];
+    bf::GameObject* o = bf::CreateGameObject(p.mesh, &unit->transform());
+    o->transform().setLocalPosition(p.offset);
+    o->transform().setLocalScale(p.scale);
+    auto* r = o->AddComponent<bf::MeshRenderer>();
+    r->mesh = p.mesh;
+    r->material.color = p.color;
+    transforms[i] = &o->transform();
+  }
+  auto* march = unit->AddComponent<MarchInPlace>();
+  march->phase = phase;
+  march->body = transforms[0];
+  march->weapon = transforms[3];
+}
+
+// Two armies facing each other across the middle of the desert, in ranks of 40.
+void AddArmies(int units) {
+  constexpr float kGroundTop = 7.9f;
+  for (int i = 0; i < units; ++i) {
+    const bool enemy = i % 2 == 1;
+    const int rank = i / 2;
+    const float x = (enemy ? -6.0f : 6.0f) + (enemy ? -1.0f : 1.0f) * static_cast<float>(rank / 40) * 1.4f;
+    const float z = static_cast<float>(rank % 40) * 1.4f - 28.0f;
+    AddUnit({x, kGroundTop, z}, enemy ? bf::Color{0.85f, 0.2f, 0.15f, 1} : bf::Color{0.2f, 0.4f, 0.9f, 1},
+            static_cast<float>(i) * 0.37f);
+  }
+}
+
+void BM_BattlefieldFrame(benchmark::State& state) {
+  bf::Debug::SetEcho(false);
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("bf_bench_battlefield_" + std::to_string(::getpid()));
+  bf::app::GameOptions options;
+  options.assets = BF_SOURCE_ASSETS_DIR;
+  options.dataDir = data;
+  options.headless = true;
+  options.width = 1280;
+  options.height = 720;
+  options.scene = "Desert";
+  std::string error;
+  {
+    auto run = bf::app::GameRun::Start(options, error);
+    if (!run) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    bf::RenderSystem& render = bf::RenderSystem::Get();
+    if (!render.available()) {
+      state.SkipWithError(("no OpenGL ES: " + render.unavailableReason()).c_str());
+      return;
+    }
+    AddArmies(static_cast<int>(state.range(0)));
+    bf::RgbaImage frame;
+    for (int i = 0; i < 10; ++i) run->StepFrame();  // start-up hooks, and the first frames' uploads
+    render.ReadFrame(frame);
+    for (auto _ : state) {
+      run->StepFrame();
+      render.ReadFrame(frame);
+    }
+    const bf::RenderStats& stats = render.stats();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["meshBatches"] = stats.meshBatches;
+    state.counters["instances"] = stats.instances;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+}
+BENCHMARK(BM_BattlefieldFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
