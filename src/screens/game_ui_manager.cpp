@@ -128,9 +128,10 @@ bf::Routine GameUIManager::EndPanelAnimation(bf::Handle<bf::GameObject> panel) {
 
 bool GameUIManager::ChestOffered() const {
   if (!chestPanel || chestEveryVictories <= 0) return false;
-  // The victory has already advanced "currentLevel": it counts the levels won so far.
-  const int won = bf::PlayerPrefs::GetInt(SavedKeys::currentLevel, 0);
-  if (won <= 0 || won % chestEveryVictories != 0) return false;
+  // Counted from the level just won, so it does not matter whether the saved counters have
+  // already moved on when the victory reaches this screen.
+  const int won = level + 1;
+  if (won % chestEveryVictories != 0) return false;
   const ChestManager* chest = chestPanel->GetComponent<ChestManager>();
   return chest && chest->HasUnavailableHero();
 }

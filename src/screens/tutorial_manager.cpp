@@ -1,5 +1,6 @@
 #include "screens/tutorial_manager.h"
 
+#include "frame/event_manager.h"
 #include "frame/saved_keys.h"
 #include "frame/singleton.h"
 #include "platform/assets/registry.h"
@@ -31,6 +32,11 @@ float HintAxisVertical() {
 void TutorialManager::Awake() { singleton::Replace(Instance, *this); }
 
 void TutorialManager::Start() {
+  // A hint still up when the battle ends would sit over the end panel.
+  if (EventManager::Instance) {
+    EventManager::Instance->OnBattleWon.Subscribe(this, &TutorialManager::CloseIfShowing);
+    EventManager::Instance->OnBattleLost.Subscribe(this, &TutorialManager::CloseIfShowing);
+  }
   if (bf::GameObject* panel = Startpanel.get()) bf::Tween::PunchScale(panel->transform(), {0.7f, 0.7f, 0.7f}, 0.8f, 10, 1.0f);
 }
 
@@ -47,6 +53,10 @@ void TutorialManager::CheckFirstTime() {
   if (tutorial) tutorial->SetActive(true);
   _showing = true;
   bf::PlayerPrefs::SetInt(SavedKeys::FirstTime, 1);
+}
+
+void TutorialManager::CloseIfShowing() {
+  if (_showing) CloseTutorial();
 }
 
 void TutorialManager::CloseTutorial() {

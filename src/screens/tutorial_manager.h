@@ -29,6 +29,7 @@ class TutorialManager : public bf::Component {
   bf::Handle<bf::GameObject> Startpanel;
 
  private:
+  void CloseIfShowing();
   bool _showing = false;
 };
 

@@ -39,6 +39,16 @@ TEST_F(HintTest, TheFirstBattleEverShowsTheJoystickHintUntilTheStickMoves) {
   EXPECT_FALSE(TutorialManager::Instance);
 }
 
+TEST_F(HintTest, AHintStillUpWhenTheBattleEndsMakesWayForTheEndPanel) {
+  LoadLevel(0);
+  PlaceAndStart();
+  ASSERT_TRUE(Hint()->activeSelf());
+  KillEveryPlayer();
+  Frames(1);
+  EXPECT_FALSE(Hint()->activeSelf());
+  EXPECT_TRUE(bf::PlayerPrefs::HasKey("FirstTime"));
+}
+
 TEST_F(HintTest, LaterBattlesShowNoHintAndTheHintLeaves) {
   bf::PlayerPrefs::SetInt("FirstTime", 1);
   LoadLevel(1);
