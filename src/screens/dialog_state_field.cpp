@@ -1,6 +1,7 @@
 // The driver's view of the dialogs: the texts of the one on screen, and waits for one to appear
 // or to go away.
 #include "app/driver/driver.h"
+#include "app/driver/screen_hooks.h"
 #include "screens/dialog.h"
 #include "screens/message_dialog.h"
 
@@ -14,7 +15,9 @@ bf::driver::Json VisibleDialog() {
   return bf::driver::Json();
 }
 
-const bf::driver::StateFieldRegistration kDialog("dialog", VisibleDialog);
+// Given as the driver's dialog source rather than a state field of the same name, so the state
+// reports it whichever file's registrations run first.
+const bool kDialogSource = (bf::driver::SetDialogSource(VisibleDialog), true);
 const bf::driver::ConditionRegistration kDialogShown("dialog", [](const std::string&) { return !VisibleDialog().is_null(); });
 const bf::driver::ConditionRegistration kNoDialog("noDialog", [](const std::string&) { return VisibleDialog().is_null(); });
 
