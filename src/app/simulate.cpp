@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "army/character_manager.h"
 #include "army/enemy_manager.h"
@@ -18,6 +18,9 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/store/store.h"
 
 namespace simulate {
@@ -47,7 +50,13 @@ struct StoreSession {
   StoreSession& operator=(const StoreSession&) = delete;
 };
 
+// The finger lands where the camera shows the cell, so the cell's own check of whether the tap
+// lies over the interface sees the real point.
 void Tap(bf::GameObject& cell) {
+  if (bf::Camera* camera = bf::Camera::main()) {
+    const bf::Vector3 screen = camera->WorldToScreenPoint(cell.transform().position());
+    bf::Input::PointerMove(bf::Input::kDriverPointer, bf::Vector2(screen.x, screen.y));
+  }
   for (const auto& component : cell.components())
     if (component->isActiveAndEnabled()) component->OnPointerDown();
 }
@@ -109,7 +118,8 @@ bool Run(const Options& options, Result& result, std::string& error) {
   }
   const int levelCount = static_cast<int>(catalogue->levels.size());
   if (options.level < 0 || options.level >= levelCount) {
-    error = "--level " + std::to_string(options.level) + ": the catalogue has levels 0 to " + std::to_string(levelCount - 1);
+    error = "--level " + std::to_string(options.level) + ": the catalogue has levels 0 to " +
+            std::to_string(levelCount - 1);
     return false;
   }
   bf::PlayerPrefs::SetInt(SavedKeys::currentLevel, options.level);
@@ -117,11 +127,12 @@ bool Run(const Options& options, Result& result, std::string& error) {
   try {
     bf::SceneManager::LoadSceneNow(sceneName);
   } catch (const bf::AssetError& e) {
-    error = "level " + std::to_string(options.level) + ": the scene \"" + sceneName + "\" cannot be loaded: " + e.what();
+    error = "level " + std::to_string(options.level) + ": the scene \"" + sceneName +
+            "\" cannot be loaded: " + e.what();
     return false;
   }
-  if (!EventManager::Instance || !CharacterManager::Instance || !GridManager::Instance || !EnemyManager::Instance ||
-      !GameStateManager::Instance) {
+  if (!EventManager::Instance || !CharacterManager::Instance || !GridManager::Instance ||
+      !EnemyManager::Instance || !GameStateManager::Instance) {
     error = "the scene \"" + sceneName + "\" holds no level set-up";
     return false;
   }
@@ -131,15 +142,15 @@ bool Run(const Options& options, Result& result, std::string& error) {
 
   for (const Placement& p : options.placements) {
     if (p.troop >= static_cast<int>(roster.troops.size())) {
-      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) + ": there are " +
-              std::to_string(roster.troops.size()) + " troop types, from 0";
+      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) +
+              ": there are " + std::to_string(roster.troops.size()) + " troop types, from 0";
       return false;
     }
     bf::GameObject* cell = grid.CellAt(p.i, p.j);
     if (!cell) {
       error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) +
-              ": level " + std::to_string(options.level) + " has cells 0 to " + std::to_string(grid.gridX) + " by 0 to " +
-              std::to_string(grid.gridZ);
+              ": level " + std::to_string(options.level) + " has cells 0 to " + std::to_string(grid.gridX) +
+              " by 0 to " + std::to_string(grid.gridZ);
       return false;
     }
     // As the unit bar chooses a troop, then the finger taps the cell.

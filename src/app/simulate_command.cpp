@@ -49,12 +49,16 @@ const CommandRegistration kSimulate(
        auto args = std::make_shared<SimulateArguments>();
        AddAssetsOption(cli, args->options.assets);
        cli.add_option("--level", args->options.level, "Catalogue level to fight, from 0")->required();
-       cli.add_option("--place", args->places, "Troop type TROOP on troop cell (I, J), as TROOP@I,J; repeatable");
-       cli.add_option("--hero", args->hero, "Hero cell K that takes the saved hero")->check(CLI::NonNegativeNumber);
+       cli.add_option("--place", args->places,
+                      "Troop type TROOP on troop cell (I, J), as TROOP@I,J; repeatable");
+       cli.add_option("--hero", args->hero, "Hero cell K that takes the saved hero")
+           ->check(CLI::NonNegativeNumber);
        cli.add_option("--seed", args->options.seed, "Seed of the random source");
-       cli.add_option("--max-seconds", args->options.maxSeconds, "Game seconds after which the battle is called off")
+       cli.add_option("--max-seconds", args->options.maxSeconds,
+                      "Game seconds after which the battle is called off")
            ->check(CLI::PositiveNumber);
-       cli.add_option("--data-dir", args->dataDir, "Folder of the saved settings; without it nothing is saved");
+       cli.add_option("--data-dir", args->dataDir,
+                      "Folder of the saved settings; without it nothing is saved");
        return [args] { return Simulate(*args); };
      }});
 

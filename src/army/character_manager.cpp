@@ -60,8 +60,12 @@ void CharacterManager::SpawnAndDisableHeros() {
   }
 }
 
-const Troop& CharacterManager::GetSelectCharacterData() const { return troops.at(static_cast<size_t>(SelectedCharacter)); }
-const Hero& CharacterManager::GetSelectHeroData() const { return heros.at(static_cast<size_t>(SelectedHero)); }
+const Troop& CharacterManager::GetSelectCharacterData() const {
+  return troops.at(static_cast<size_t>(SelectedCharacter));
+}
+const Hero& CharacterManager::GetSelectHeroData() const {
+  return heros.at(static_cast<size_t>(SelectedHero));
+}
 
 bool CharacterManager::HasSelectedTroop() const {
   return SelectedCharacter >= 0 && SelectedCharacter < static_cast<int>(troops.size());
@@ -93,7 +97,8 @@ void CharacterManager::SpawnPlayer(bf::Vector3 spawnPos) {
     return;
   }
   const Troop& troop = troops[static_cast<size_t>(SelectedCharacter)];
-  bf::GameObject* unit = bf::Instantiate(troop.deployableTroops, spawnPos, bf::Quaternion(1, 0, 0, 0), TransformOf(playersParent));
+  bf::GameObject* unit = bf::Instantiate(troop.deployableTroops, spawnPos, bf::Quaternion(1, 0, 0, 0),
+                                         TransformOf(playersParent));
   if (!unit) return;
   ApplySpawnYaw(unit->transform());
   players.emplace_back(unit);

@@ -29,7 +29,8 @@ void CoinManager::SubscribeToEvents() {
 
 // Past the catalogue's end the end screen is being loaded, so nothing is granted.
 void CoinManager::GrantLevelBudget() {
-  if (const EnemyArmyLevel* level = LevelManager::LevelAt(LevelManager::CurrentLevel())) AddCoins(level->playerCoins);
+  if (const EnemyArmyLevel* level = LevelManager::LevelAt(LevelManager::CurrentLevel()))
+    AddCoins(level->playerCoins);
 }
 
 // Wide arithmetic, so a huge amount clamps instead of wrapping round.

@@ -54,7 +54,8 @@ void EnemyManager::spawnEnemies(int levelIndex) {
       }
       auto hit = unit_body::RaycastPoint(from, down, groundMask);
       if (!hit) continue;
-      bf::GameObject* enemy = bf::Instantiate(level->units[slot], bf::Vector3(hit->x, YPosition, hit->z), facing, parent);
+      bf::GameObject* enemy =
+          bf::Instantiate(level->units[slot], bf::Vector3(hit->x, YPosition, hit->z), facing, parent);
       if (enemy) enemies.emplace_back(enemy);
     }
   }

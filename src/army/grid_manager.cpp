@@ -41,19 +41,23 @@ bf::GameObject* MakeCell(const bf::PrefabRef& cell, const bf::Vector3& at, bf::T
 // The level's catalogue record plays no part in the size: the grid grows with the level index.
 void GridManager::SpawnGrid() {
   const int level = LevelManager::CurrentLevel();
-  const bf::Handle<bf::GameObject>& origin = level <= 2 ? gridOrigin2x2 : level <= 6 ? gridOrigin4x4 : gridOrigin6x6;
+  const bf::Handle<bf::GameObject>& origin = level <= 2   ? gridOrigin2x2
+                                             : level <= 6 ? gridOrigin4x4
+                                                          : gridOrigin6x6;
   gridX = gridZ = level <= 2 ? 1 : level <= 6 ? 3 : 5;
   const bf::Vector3 o = origin ? origin->transform().position() : bf::Vector3(0, 0, 0);
   const float s = gridspacingoffset;
   bf::Transform* parent = gridParent ? &gridParent->transform() : nullptr;
   auto addHeroCell = [&](const bf::Vector3& at) {
-    if (bf::GameObject* cell = MakeCell(heroCellPrefab, at, parent)) heroCells.emplace_back(cell->GetComponent<GridCellHero>());
+    if (bf::GameObject* cell = MakeCell(heroCellPrefab, at, parent))
+      heroCells.emplace_back(cell->GetComponent<GridCellHero>());
   };
   for (int i = 0; i <= gridX; ++i) {
     for (int j = 0; j <= gridZ; ++j) {
       if (i == 2 && j == 0) addHeroCell({o.x + 2 * s, o.y, o.z - s});
       if (i == 2 && j == gridZ) addHeroCell({o.x + 2 * s, o.y, o.z + s * static_cast<float>(gridZ + 1)});
-      _cells.emplace_back(MakeCell(gridCellPrfab, {o.x + s * static_cast<float>(i), o.y, o.z + s * static_cast<float>(j)}, parent));
+      _cells.emplace_back(MakeCell(
+          gridCellPrfab, {o.x + s * static_cast<float>(i), o.y, o.z + s * static_cast<float>(j)}, parent));
     }
   }
 }

@@ -11,7 +11,8 @@ namespace {
 void ApplyRandomMaterial(bf::Component& owner, const std::vector<bf::Material>& looks) {
   if (looks.empty()) return;
   const int index = bf::Random::Range(0, static_cast<int>(looks.size()));
-  if (auto* renderer = owner.GetComponent<bf::MeshRenderer>()) renderer->material = looks[static_cast<size_t>(index)];
+  if (auto* renderer = owner.GetComponent<bf::MeshRenderer>())
+    renderer->material = looks[static_cast<size_t>(index)];
 }
 }  // namespace
 

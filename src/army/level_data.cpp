@@ -15,8 +15,9 @@ BF_RECORD(EnemyArmyLevel) {
     if (level.gridSize < 0) ctx.Error(path + "/gridSize", "must not be negative");
     const size_t expected = level.gridSize > 0 ? static_cast<size_t>(level.gridSize) * level.gridSize : 0;
     if (level.units.size() != expected)
-      ctx.Error(path + "/units", "holds " + std::to_string(level.units.size()) + " entries, the formation of side " +
-                                     std::to_string(level.gridSize) + " needs " + std::to_string(expected));
+      ctx.Error(path + "/units", "holds " + std::to_string(level.units.size()) +
+                                     " entries, the formation of side " + std::to_string(level.gridSize) +
+                                     " needs " + std::to_string(expected));
     if (level.playerCoins < 0) ctx.Error(path + "/playerCoins", "must not be negative");
     if (level.scene.empty()) {
       ctx.Error(path + "/scene", "names no scene");

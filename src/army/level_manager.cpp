@@ -18,7 +18,8 @@ void LevelManager::Awake() {
   if (!levelData) {
     // Without a catalogue no level can be set up; sending the player to the end screen would
     // tell them they had finished the game, so the scene stays as it is.
-    bf::Debug::Log(std::string("LevelManager: the catalogue \"") + kCatalogueName + "\" is missing or not a LevelData");
+    bf::Debug::Log(std::string("LevelManager: the catalogue \"") + kCatalogueName +
+                   "\" is missing or not a LevelData");
     return;
   }
   if (CurrentLevel() >= static_cast<int>(levelData->levels.size())) bf::SceneManager::LoadScene(kEndScene);
@@ -27,7 +28,8 @@ void LevelManager::Awake() {
 void LevelManager::Start() { SubscribeToEvents(); }
 
 void LevelManager::SubscribeToEvents() {
-  if (EventManager::Instance) EventManager::Instance->OnBattleWon.Subscribe(this, &LevelManager::AdvanceCounters);
+  if (EventManager::Instance)
+    EventManager::Instance->OnBattleWon.Subscribe(this, &LevelManager::AdvanceCounters);
 }
 
 // Works on the saved counters alone: "currentLevel" always grows, "level" (which picks the next
@@ -50,7 +52,3 @@ const EnemyArmyLevel* LevelManager::LevelAt(int index) {
 }
 
 int LevelManager::CurrentLevel() { return bf::PlayerPrefs::GetInt(SavedKeys::currentLevel, 0); }
-
-int LevelManager::LevelCount() {
-  return (Instance && Instance->levelData) ? static_cast<int>(Instance->levelData->levels.size()) : 0;
-}

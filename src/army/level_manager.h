@@ -23,8 +23,6 @@ class LevelManager : public bf::Component {
   static const EnemyArmyLevel* LevelAt(int index);
   // The saved "currentLevel" (0 when absent).
   static int CurrentLevel();
-  // The number of levels of the registered manager's catalogue (0 without one).
-  static int LevelCount();
 
   static constexpr const char* kCatalogueName = "Level data";
   static constexpr const char* kEndScene = "End screen";

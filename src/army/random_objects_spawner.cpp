@@ -11,7 +11,8 @@ BF_COMPONENT(RandomObjectsSpawner) {
   t.field("objects", &RandomObjectsSpawner::objects);
   t.field("objectsToSpawn", &RandomObjectsSpawner::objectsToSpawn);
   t.check([](const RandomObjectsSpawner& s, bf::LoadContext& ctx, const std::string& path) {
-    if (s.objects.empty() && s.objectsToSpawn > 0) ctx.Error(path + "/objects", "needs at least one template to scatter");
+    if (s.objects.empty() && s.objectsToSpawn > 0)
+      ctx.Error(path + "/objects", "needs at least one template to scatter");
   });
 }
 
@@ -20,7 +21,8 @@ bf::Quaternion RandomRotation() {
   const float u1 = bf::Random::value(), u2 = bf::Random::value(), u3 = bf::Random::value();
   const float twoPi = 6.2831853f;
   const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
-  return bf::Quaternion(a * std::sin(twoPi * u2), a * std::cos(twoPi * u2), b * std::sin(twoPi * u3), b * std::cos(twoPi * u3));
+  return bf::Quaternion(a * std::sin(twoPi * u2), a * std::cos(twoPi * u2), b * std::sin(twoPi * u3),
+                        b * std::cos(twoPi * u3));
 }
 
 void RandomObjectsSpawner::Start() {
@@ -30,7 +32,7 @@ void RandomObjectsSpawner::Start() {
     const int x = bf::Random::Range(-60, 45);
     const int z = bf::Random::Range(-30, 30);
     const bf::Quaternion orientation = RandomRotation();
-    bf::Instantiate(objects[static_cast<size_t>(index)], bf::Vector3(static_cast<float>(x), kHeight, static_cast<float>(z)),
-                    orientation);
+    bf::Instantiate(objects[static_cast<size_t>(index)],
+                    bf::Vector3(static_cast<float>(x), kHeight, static_cast<float>(z)), orientation);
   }
 }

@@ -8,9 +8,9 @@ namespace {
 constexpr float kDegrees = 57.29577951308232f;
 
 struct Span {
-  float d;          // horizontal distance
-  bf::Vector3 u;    // horizontal unit direction
-  float h;          // height of end above start
+  float d;        // horizontal distance
+  bf::Vector3 u;  // horizontal unit direction
+  float h;        // height of end above start
 };
 
 Span Between(const bf::Vector3& start, const bf::Vector3& end) {
@@ -23,7 +23,8 @@ bool Finite(const bf::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v
 
 }  // namespace
 
-bool VelocityForAngle(const bf::Vector3& start, const bf::Vector3& end, float angleDegrees, float g, bf::Vector3& velocity) {
+bool VelocityForAngle(const bf::Vector3& start, const bf::Vector3& end, float angleDegrees, float g,
+                      bf::Vector3& velocity) {
   velocity = bf::Vector3(0, 0, 0);
   const Span s = Between(start, end);
   const float tanTheta = std::tan(angleDegrees / kDegrees);
@@ -52,8 +53,8 @@ bool AnglesForSpeed(const bf::Vector3& start, const bf::Vector3& end, float spee
   return true;
 }
 
-bool VelocitiesForSpeed(const bf::Vector3& start, const bf::Vector3& end, float speed, float g, bf::Vector3& low,
-                        bf::Vector3& high) {
+bool VelocitiesForSpeed(const bf::Vector3& start, const bf::Vector3& end, float speed, float g,
+                        bf::Vector3& low, bf::Vector3& high) {
   low = high = bf::Vector3(0, 0, 0);
   const Span s = Between(start, end);
   if (s.d <= kSameSpot) return true;

@@ -49,7 +49,9 @@ void Cannon::TiltBarrel(float degrees) {
   if (barrel) barrel->transform().setLocalRotation(bf::QuaternionFromEuler(bf::Vector3(-degrees, 0, 0)));
 }
 
-bf::Vector3 Cannon::BarrelForward() const { return barrel ? barrel->transform().forward() : transform().forward(); }
+bf::Vector3 Cannon::BarrelForward() const {
+  return barrel ? barrel->transform().forward() : transform().forward();
+}
 
 // The cooldown restarts at every attempt, whether or not it fires; before the battle it keeps
 // falling, so the first attempt comes on the battle's first frame.

@@ -37,9 +37,12 @@ void WireBehaviour(StateMachine& machine, UnitStates& states, Character& unit) {
   };
   auto IsDead = [u] { return u->lives < 1; };
   auto BattleOver = [] { return BattleOverFlag(); };
-  // A target that was destroyed outright counts as dead as well: its record is gone.
+  // A target that was destroyed outright (cleared from the field, or gone before its death was
+  // seen) counts as dead as well, so the unit looks for another instead of striking at nothing.
   auto TargetDied = [u] {
-    return u->currentTarget && (!u->targetCharacter || u->targetCharacter->dead) && !BattleOverFlag();
+    const bool vanished = !u->currentTarget && u->currentTarget.identity() != nullptr;
+    const bool fallen = u->currentTarget && (!u->targetCharacter || u->targetCharacter->dead);
+    return (fallen || vanished) && !BattleOverFlag();
   };
 
   At(&states.idle, &states.findNearestTarget, BattleStarted);

@@ -14,7 +14,8 @@
 #include "battle/states/unit_list.h"
 
 struct UnitStates {
-  UnitStates(Character& unit, const UnitList& opposing, const UnitList* own, bf::Handle<AbilityController> spell);
+  UnitStates(Character& unit, const UnitList& opposing, const UnitList* own,
+             bf::Handle<AbilityController> spell);
   Idle idle;
   FindNearestTarget findNearestTarget;
   RunToTarget runToTarget;

@@ -47,10 +47,12 @@ std::vector<bf::GameObject*> OverlapSphere(const bf::Vector3& center, float radi
     if (c) out.push_back(&c->gameObject());
   return out;
 }
-std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vector3& direction, int layerMask) {
+std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vector3& direction,
+                                        int layerMask) {
   bf::RaycastHit hit;
   const int mask = layerMask == -1 ? bf::Physics::DefaultRaycastLayers : layerMask;
-  if (bf::Physics::Raycast(origin, direction, hit, std::numeric_limits<float>::infinity(), mask)) return hit.point;
+  if (bf::Physics::Raycast(origin, direction, hit, std::numeric_limits<float>::infinity(), mask))
+    return hit.point;
   return std::nullopt;
 }
 int LayerMask(const char* layerName) { return bf::LayerMask::GetMask({std::string(layerName)}); }
@@ -69,8 +71,6 @@ bf::Vector3 Velocity(bf::GameObject& object) {
   return rb ? rb->velocity() : bf::Vector3(0, 0, 0);
 }
 
-float GravityMagnitude() {
-  return std::fabs(bf::Physics::gravity().y);
-}
+float GravityMagnitude() { return std::fabs(bf::Physics::gravity().y); }
 
 }  // namespace unit_body

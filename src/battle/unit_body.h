@@ -39,7 +39,8 @@ bf::GameObject& ColliderObject(bf::Collider& collider);
 std::vector<bf::GameObject*> OverlapSphere(const bf::Vector3& center, float radius);
 // The point where a ray first hits a collider of the given layers (all layers that ray casts do
 // not ignore when layerMask is -1), without a length limit.
-std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vector3& direction, int layerMask = -1);
+std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vector3& direction,
+                                        int layerMask = -1);
 int LayerMask(const char* layerName);
 
 // Rigid body of the object: velocity set, a velocity change ignoring mass, a continuous force

@@ -42,8 +42,8 @@ TEST(Simulate, TapsBeyondTheBudgetAreRefusedAndCounted) {
   EXPECT_EQ(r.refused, 2);
   EXPECT_GT(r.frames, 0);
   const auto j = nlohmann::json::parse(r.ToJson());
-  for (const char* key : {"winner", "seconds", "frames", "placed", "refused", "playersLeft", "enemiesLeft", "enemiesKilled",
-                          "coinsEarned"})
+  for (const char* key : {"winner", "seconds", "frames", "placed", "refused", "playersLeft", "enemiesLeft",
+                          "enemiesKilled", "coinsEarned"})
     EXPECT_TRUE(j.contains(key)) << key;
 }
 
@@ -64,7 +64,8 @@ TEST_P(SimulateRefusesTest, BadArgumentsGetOneLineNamingThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimulateRefusesTest,
                          ::testing::Values(BadRun{"LevelPastTheEnd", Level(999, {{0, 0, 0}}), "--level 999"},
-                                           BadRun{"CellOutsideTheGrid", Level(0, {{0, 5, 0}}), "--place 0@5,0"},
+                                           BadRun{"CellOutsideTheGrid", Level(0, {{0, 5, 0}}),
+                                                  "--place 0@5,0"},
                                            BadRun{"UnknownTroop", Level(0, {{42, 0, 0}}), "--place 42@0,0"},
                                            BadRun{"NothingPlaced", Level(0, {}), "no unit was placed"},
                                            BadRun{"NoHeroCellsOnSmallGrids",
@@ -89,6 +90,26 @@ TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
   ASSERT_TRUE(simulate::Run(options, r, error)) << error;
   EXPECT_TRUE(std::filesystem::exists(home / bf::SettingsStore::kFileName));
   std::filesystem::remove_all(home);
+}
+
+TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {
+  auto options = Level(5, {{2, 0, 0}, {2, 0, 1}, {1, 1, 0}, {1, 1, 1}, {4, 2, 2}}, 300);
+  options.heroCell = 1;
+  options.seed = 7;
+  simulate::Result first, second;
+  std::string error;
+  ASSERT_TRUE(simulate::Run(options, first, error)) << error;
+  ASSERT_TRUE(simulate::Run(options, second, error)) << error;
+  EXPECT_EQ(first.ToJson(), second.ToJson());
+  EXPECT_NE(first.winner, "none");
+  EXPECT_EQ(first.placed, 6);
+  if (first.winner == "player") {
+    EXPECT_EQ(first.enemiesLeft, 0);
+    EXPECT_EQ(first.coinsEarned, 10 * first.enemiesKilled);
+  } else {
+    EXPECT_EQ(first.playersLeft, 0);
+    EXPECT_EQ(first.coinsEarned, 0);
+  }
 }
 
 }  // namespace

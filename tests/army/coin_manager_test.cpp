@@ -44,7 +44,8 @@ TEST_P(CoinClampTest, BudgetStaysWithinZeroAndTheCap) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoinClampTest,
                          ::testing::Values(ClampCase{120000, 0, 0, 100000}, ClampCase{100, 0, 250, 0},
-                                           ClampCase{99990, 2147483647, 0, 100000}, ClampCase{50, 0, -2147483647 - 1, 100000},
+                                           ClampCase{99990, 2147483647, 0, 100000},
+                                           ClampCase{50, 0, -2147483647 - 1, 100000},
                                            ClampCase{10, -30, 0, 0}));
 
 TEST_F(CoinManagerTest, ClearingTheGridRestoresTheLevelBudget) {

@@ -51,7 +51,8 @@ TEST_F(DressingTest, OneCastleStandsAndTheLastOfTheListNeverDoes) {
 TEST_F(DressingTest, SingleCastleIsAlwaysShown) {
   bf::GameObject* castle = bf::CreateGameObject("Castle");
   castle->SetActive(false);
-  Built("Castles", [&](bf::GameObject& o) { o.AddComponent<CastlesManager>()->castles.emplace_back(castle); });
+  Built("Castles",
+        [&](bf::GameObject& o) { o.AddComponent<CastlesManager>()->castles.emplace_back(castle); });
   engine.RunPendingStarts();
   EXPECT_TRUE(castle->activeSelf());
 }

@@ -22,7 +22,8 @@ std::vector<LevelSpec> EightLevels(int coins) {
 int TroopCells() {
   int count = 0;
   for (int i = 0; i <= GridManager::Instance->gridX; ++i)
-    for (int j = 0; j <= GridManager::Instance->gridZ; ++j) count += GridManager::Instance->CellAt(i, j) ? 1 : 0;
+    for (int j = 0; j <= GridManager::Instance->gridZ; ++j)
+      count += GridManager::Instance->CellAt(i, j) ? 1 : 0;
   return count;
 }
 
@@ -45,7 +46,8 @@ TEST_P(GridSizeTest, GridGrowsWithTheSavedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GridSizeTest,
-                         ::testing::Values(SizeCase{2, 4, 0}, SizeCase{3, 16, 2}, SizeCase{6, 16, 2}, SizeCase{7, 36, 2}));
+                         ::testing::Values(SizeCase{2, 4, 0}, SizeCase{3, 16, 2}, SizeCase{6, 16, 2},
+                                           SizeCase{7, 36, 2}));
 
 class GridTest : public BattleWorld {
  protected:
@@ -58,7 +60,9 @@ class GridTest : public BattleWorld {
     bf::GameObject& cell = GridManager::Instance->heroCells.at(k)->gameObject();
     for (auto& c : cell.components()) c->OnPointerDown();
   }
-  static bool Shown(bf::GameObject& cell) { return cell.transform().Find("Sprite")->gameObject().activeSelf(); }
+  static bool Shown(bf::GameObject& cell) {
+    return cell.transform().Find("Sprite")->gameObject().activeSelf();
+  }
 };
 
 TEST_F(GridTest, CellsStandAtTheSpacingFromTheOriginAndHeroCellsBesideThem) {

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelCatalogueTest, PlayingPastTheLastLevelLeadsToTheEndScreen) {
-  WriteCatalogue({{2, {"Enemies/Orc Warrior", "", "", ""}, 100}, {2, {"Enemies/Orc Warrior", "", "", ""}, 100}});
+  WriteCatalogue(
+      {{2, {"Enemies/Orc Warrior", "", "", ""}, 100}, {2, {"Enemies/Orc Warrior", "", "", ""}, 100}});
   WriteFile("scenes/End screen.json", R"({"objects": [{"name": "The End"}]})");
   Load("Desert", 2);
   EXPECT_EQ(CoinManager::Instance->coins, 0) << "no budget is granted past the end";
@@ -83,7 +84,8 @@ TEST_F(LevelCatalogueTest, PlayingPastTheLastLevelLeadsToTheEndScreen) {
 }
 
 TEST_F(LevelCatalogueTest, LastLevelIsStillPlayed) {
-  WriteCatalogue({{2, {"Enemies/Orc Warrior", "", "", ""}, 100}, {2, {"Enemies/Orc Warrior", "", "", ""}, 150}});
+  WriteCatalogue(
+      {{2, {"Enemies/Orc Warrior", "", "", ""}, 100}, {2, {"Enemies/Orc Warrior", "", "", ""}, 150}});
   WriteFile("scenes/End screen.json", R"({"objects": []})");
   Load("Desert", 1);
   Frames(1);

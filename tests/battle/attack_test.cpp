@@ -122,7 +122,8 @@ class ArcherTest : public AttackTest {
  protected:
   static size_t InUse(const std::string& pool) {
     size_t n = 0;
-    for (const auto& copy : ObjectPoolsManager::Instance->FindPool(pool)->objects()) n += copy->activeSelf() ? 1 : 0;
+    for (const auto& copy : ObjectPoolsManager::Instance->FindPool(pool)->objects())
+      n += copy->activeSelf() ? 1 : 0;
     return n;
   }
 };

@@ -67,7 +67,8 @@ TEST(BallisticsLimits, TargetStraightAboveGivesZeroVelocities) {
 TEST(BallisticsLimits, AngleTooFlatToClimbToTheTargetHasNoVelocity) {
   bf::Vector3 v;
   EXPECT_FALSE(ballistics::VelocityForAngle({0, 0, 0}, {10, 20, 0}, 30, g, v));
-  EXPECT_FALSE(ballistics::VelocityForAngle({0, 0, 0}, {0, 0, 0}, 30, g, v)) << "no distance, no finite solution";
+  EXPECT_FALSE(ballistics::VelocityForAngle({0, 0, 0}, {0, 0, 0}, 30, g, v))
+      << "no distance, no finite solution";
 }
 
 TEST(BallisticsLimits, FarthestReachIsFortyFiveDegreesOnFlatGround) {

@@ -59,7 +59,8 @@ class BattleWorld : public ::testing::Test {
     std::string text = R"({"type": "LevelData", "levels": [)";
     for (size_t i = 0; i < levels.size(); ++i) {
       const LevelSpec& l = levels[i];
-      text += (i ? "," : "") + std::string(R"({"gridSize": )") + std::to_string(l.gridSize) + R"(, "units": [)";
+      text +=
+          (i ? "," : "") + std::string(R"({"gridSize": )") + std::to_string(l.gridSize) + R"(, "units": [)";
       for (size_t u = 0; u < l.units.size(); ++u)
         text += (u ? "," : "") + (l.units[u].empty() ? std::string("null") : "\"" + l.units[u] + "\"");
       text += R"(], "playerCoins": )" + std::to_string(l.playerCoins) + R"(, "scene": ")" + l.scene + "\"}";

@@ -9,6 +9,7 @@
 #include "battle_world.h"
 #include "frame/object_pools_manager.h"
 #include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
 
 namespace {
 
@@ -106,6 +107,31 @@ TEST_F(CannonTest, TargetOutOfReachIsAnsweredWithTheFarthestShot) {
   const float v = cannon->launchSpeed, h = cannon->launchPoint->transform().position().y;
   const float best = std::atan(v / std::sqrt(v * v + 2 * 9.81f * h)) * 57.2958f;
   EXPECT_NEAR(std::atan2(forward.y, -forward.x) * 57.2958f, best, 0.5f);
+}
+
+TEST_F(CannonTest, BallExplodesOnTheGroundOnceHarmingEnemiesInTheBlastAndGoesBackToItsPool) {
+  Enemy* orc = SpawnEnemy("Enemies/Orc Brute", {-8, 7.9f, 0})->GetComponent<Enemy>();
+  Enemy* beside = SpawnEnemy("Enemies/Orc Brute", {-8, 7.9f, 1.5f})->GetComponent<Enemy>();
+  Enemy* far = SpawnEnemy("Enemies/Orc Brute", {-8, 7.9f, 12})->GetComponent<Enemy>();
+  Frames(1);
+  player->currentTarget.reset(&orc->gameObject());
+  player->targetCharacter.reset(orc);
+  cannon->cooldownTime = 100;  // one shot only
+  for (Enemy* e : {orc, beside, far}) {
+    e->lives = 1000;
+    e->GetComponent<bf::NavMeshAgent>()->speed = 0;  // held in place while the ball flies
+  }
+  Hub().OnBattleStart.Raise();
+  Frames(1);
+  ASSERT_EQ(BallsInFlight().size(), 1u);
+  CannonBall* ball = BallsInFlight()[0];
+  Seconds(4);
+  EXPECT_TRUE(ball->exploded || !ball->gameObject().activeSelf());
+  EXPECT_LT(orc->lives, 1000) << "the ball lands on its target";
+  EXPECT_FLOAT_EQ(orc->lives, 1000 - player->damage) << "once, however often the ball touches the ground";
+  EXPECT_FLOAT_EQ(beside->lives, 1000 - player->damage);
+  EXPECT_FLOAT_EQ(far->lives, 1000);
+  EXPECT_TRUE(BallsInFlight().empty()) << "the spent ball is back in its pool";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/enemy.h"
 #include "battle/player.h"
 #include "battle_world.h"
@@ -114,8 +116,9 @@ TEST_P(DamageTest, UnitCountsAsDeadOnceLivesFallBelowOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
-                         ::testing::Values(LifeCase{2, 1, false}, LifeCase{1.99f, 1, true}, LifeCase{10, -5, false},
-                                           LifeCase{0.5f, -0.5f, false}, LifeCase{5, 5, true}));
+                         ::testing::Values(LifeCase{2, 1, false}, LifeCase{1.99f, 1, true},
+                                           LifeCase{10, -5, false}, LifeCase{0.5f, -0.5f, false},
+                                           LifeCase{5, 5, true}));
 
 TEST_F(UnitBehaviourTest, DeadUnitSinksTwoUnitsAndIsDestroyedThreeSecondsAfterTheLethalHit) {
   bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});
@@ -166,6 +169,71 @@ TEST_F(UnitBehaviourTest, SurvivorsReturnToIdleWhenTheBattleIsOverAndTheDeadStay
   Frames(1);
   EXPECT_EQ(StateOf<Player>(troop), &States<Player>(troop).idle);
   EXPECT_EQ(StateOf<Player>(fallen), &States<Player>(fallen).die);
+}
+
+TEST_F(UnitBehaviourTest, AttackerWhoseTargetVanishesLooksForAnother) {
+  bf::GameObject* troop = SpawnTroop("Units/Swordsman", {0, 7.9f, 0});
+  bf::GameObject* first = SpawnEnemy("Enemies/Orc Warrior", {-1, 7.9f, 0});
+  bf::GameObject* second = SpawnEnemy("Enemies/Orc Warrior", {-6, 7.9f, 0});
+  Hub().OnBattleStart.Raise();
+  Frames(1);
+  Player* unit = troop->GetComponent<Player>();
+  ASSERT_EQ(unit->currentTarget.get(), first);
+  unit->stateMachine()->SetState(&unit->states()->attack);
+  std::erase_if(EnemyManager::Instance->enemies, [first](const auto& h) { return h.get() == first; });
+  bf::Destroy(first);
+  Frames(2);
+  EXPECT_EQ(unit->currentTarget.get(), second);
+  EXPECT_NE(unit->stateMachine()->currentState(), &unit->states()->attack);
+}
+
+TEST_F(UnitBehaviourTest, TroopRunsToItsTargetOnTheGroundStrikesItDownAndTheEnemyLeavesTheField) {
+  bf::GameObject* troop = SpawnTroop("Units/Knight", {8, 7.9f, 0});
+  bf::GameObject* orc = SpawnEnemy("Enemies/Orc Warrior", {-8, 7.9f, 0});
+  bf::Handle<bf::GameObject> orcHandle(orc);
+  Frames(1);
+  orc->GetComponent<Enemy>()->damage = 0;
+  Player* knight = troop->GetComponent<Player>();
+  Hub().OnBattleStart.Raise();
+  Frames(2);
+  EXPECT_EQ(knight->stateMachine()->currentState(), &knight->states()->runToTarget);
+  bool attacked = false;
+  for (int frame = 0; frame < 60 * 20 && orcHandle && !orc->GetComponent<Enemy>()->dead; ++frame) {
+    Frames(1);
+    attacked = attacked || knight->stateMachine()->currentState() == &knight->states()->attack;
+  }
+  EXPECT_TRUE(attacked);
+  ASSERT_TRUE(orcHandle);
+  EXPECT_TRUE(orc->GetComponent<Enemy>()->dead);
+  EXPECT_LT(std::abs(troop->transform().position().x - orc->transform().position().x), 4.0f)
+      << "the knight ran over";
+  Frames(1);
+  EXPECT_TRUE(EnemyManager::Instance->enemies.empty());
+  Seconds(3.1f);
+  EXPECT_FALSE(orcHandle) << "the fallen enemy is gone three seconds after its death";
+}
+
+TEST_F(UnitBehaviourTest, TimeStuckSumsEveryStillFrameSinceEntering) {
+  bf::GameObject* archer = SpawnTroop("Units/Bowman", {8, 7.9f, 0});
+  Frames(1);
+  RunToTarget& run = States<Player>(archer).runToTarget;
+  run.OnEnter();
+  run.Tick();  // the first frame compares with the origin
+  auto still = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      run.Tick();
+      Frames(1);
+    }
+  };
+  const float before = run.TimeStuck;
+  Frames(1);
+  still(36);
+  archer->transform().setPosition({9, 7.9f, 0});
+  run.Tick();
+  Frames(1);
+  still(36);
+  EXPECT_NEAR(run.TimeStuck - before, 1.2f, 0.02f);
+  run.OnExit();
 }
 
 }  // namespace

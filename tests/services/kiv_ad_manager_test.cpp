@@ -283,8 +283,11 @@ TEST(KivAdManagerBanner, ShownWhenLoadedWithShowAtStart) {
   EXPECT_EQ(banner->extraParameters.at("adaptive_banner"), "true");
   EXPECT_EQ(banner->background, (bf::Color{1, 1, 1, 0}));
   EXPECT_TRUE(world.Logged("Max SDK Banner Loaded"));
+  EXPECT_NE(bf::Engine::current().FindObjectOfType<sdk::BannerView>(), nullptr) << "the strip is on screen";
   KivAdManager::Instance->HideBannerAd();
   EXPECT_FALSE(banner->visible);
+  world.Step(2);
+  EXPECT_EQ(bf::Engine::current().FindObjectOfType<sdk::BannerView>(), nullptr);
 }
 
 TEST(KivAdManagerBanner, AnEmptyUnitIdCreatesNoBannerAndShowDoesNothing) {

@@ -68,7 +68,7 @@ class World {
   // settings: the settings asset's fields over BaseSettings(); dataOnDisk: the saved settings
   // (and so the SDKs' files) live in a folder instead of in memory.
   explicit World(const nlohmann::json& settings = nlohmann::json::object(), bool dataOnDisk = false) {
-    assets.Write("project.json", R"({"scenes":["Kiv_SplashScreen","Menu","Other"],"tags":["Untagged"]})");
+    assets.Write("project.json", R"({"scenes":["Kiv_SplashScreen","Menu","Other"],"tags":["Untagged","MainCamera"]})");
     WriteSettings(settings);
     assets.Write("resources/KivSDK/Kiv SDK UI Setting.json", R"({"type":"KivSDKUISettings"})");
     assets.Write("scenes/Kiv_SplashScreen.json", std::string(R"({"objects":[)") + kServiceObject + "]}");
@@ -83,6 +83,21 @@ class World {
   ~World() {
     engine.reset();
     bf::PlayerPrefs::Close();
+  }
+
+  // The game's own splash scene and service templates, in place of the bare service scene.
+  void UseShippedSplash() const {
+    const std::filesystem::path shipped = BF_SOURCE_ASSETS_DIR;
+    std::filesystem::create_directories(assets.path() / "prefabs");
+    std::filesystem::copy(shipped / "prefabs" / "KivSDK", assets.path() / "prefabs" / "KivSDK",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(shipped / "scenes" / "Kiv_SplashScreen.json", assets.path() / "scenes" / "Kiv_SplashScreen.json",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  void WriteUISettings(const nlohmann::json& fields) const {
+    nlohmann::json s = fields;
+    s["type"] = "KivSDKUISettings";
+    assets.Write("resources/KivSDK/Kiv SDK UI Setting.json", s.dump());
   }
 
   void WriteSettings(const nlohmann::json& overrides) const {

@@ -20,7 +20,8 @@ void Summoner::Cast(bf::Transform*) {
   bf::Transform& caster = transform();
   if (VFX) {
     const bf::Vector3 euler = caster.eulerAngles();
-    bf::Instantiate(VFX, caster.position() + bf::Vector3(0, 0.25f, 0), bf::QuaternionFromEuler({-90, euler.y, euler.z}));
+    bf::Instantiate(VFX, caster.position() + bf::Vector3(0, 0.25f, 0),
+                    bf::QuaternionFromEuler({-90, euler.y, euler.z}));
   }
   Summon();
 }
@@ -31,7 +32,8 @@ void Summoner::Summon() {
   for (int i = 0; i < childCount; ++i) {
     const float rx = bf::Random::Range(-radius, radius);
     const float rz = bf::Random::Range(-radius, radius);
-    bf::GameObject* child = bf::Instantiate(childPrefab, caster.position() + bf::Vector3(rx, 0, rz), caster.rotation());
+    bf::GameObject* child =
+        bf::Instantiate(childPrefab, caster.position() + bf::Vector3(rx, 0, rz), caster.rotation());
     if (child && CharacterManager::Instance) CharacterManager::Instance->players.emplace_back(child);
   }
 }

@@ -7,11 +7,13 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
-Attack::Attack(Character& character, bf::Handle<bf::Animator> animator, bf::Handle<AbilityController> spellController)
+Attack::Attack(Character& character, bf::Handle<bf::Animator> animator,
+               bf::Handle<AbilityController> spellController)
     : _animator(std::move(animator)), _character(character), _spellController(std::move(spellController)) {}
 
 void Attack::OnEnter() {
-  attackTime = _character.characterType == CharacterType::Wizard ? kWizardFirstCast : bf::Random::Range(0.0f, kMaxFirstStrike);
+  attackTime = _character.characterType == CharacterType::Wizard ? kWizardFirstCast
+                                                                 : bf::Random::Range(0.0f, kMaxFirstStrike);
 }
 
 void Attack::PlayAttackSound() const {
@@ -44,7 +46,8 @@ void Attack::Tick() {
       case CharacterType::Wizard:
         // An enemy wizard has no spell controller and casts nothing.
         if (_spellController && _spellController->spell)
-          _spellController->spell->Cast(_character.targetCharacter ? &_character.targetCharacter->transform() : nullptr);
+          _spellController->spell->Cast(_character.targetCharacter ? &_character.targetCharacter->transform()
+                                                                   : nullptr);
         break;
       case CharacterType::Melee:
         // A stunned blow does no harm, and its next wait starts one frame later.

@@ -5,7 +5,8 @@
 
 class Attack : public IState {
  public:
-  Attack(Character& character, bf::Handle<bf::Animator> animator, bf::Handle<AbilityController> spellController);
+  Attack(Character& character, bf::Handle<bf::Animator> animator,
+         bf::Handle<AbilityController> spellController);
   void Tick() override;
   void OnEnter() override;
   void OnExit() override {}

@@ -12,7 +12,8 @@ FindNearestTarget::FindNearestTarget(Character& character, const UnitList& enemi
 // The rule looks at the spell, not at the faction: a friendly caster walks to an allied troop.
 const UnitList& FindNearestTarget::ListToScan() const {
   if (_character.characterType == CharacterType::Wizard && _character.spellController &&
-      _character.spellController->spell && _character.spellController->spell->spellType == SpellType::Friendly) {
+      _character.spellController->spell &&
+      _character.spellController->spell->spellType == SpellType::Friendly) {
     return CharacterManager::Instance ? CharacterManager::Instance->army : NoUnits();
   }
   return _enemies;

@@ -6,7 +6,8 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
-RunToTarget::RunToTarget(bf::Handle<bf::NavMeshAgent> agent, Character& character, bf::Handle<bf::Animator> animator)
+RunToTarget::RunToTarget(bf::Handle<bf::NavMeshAgent> agent, Character& character,
+                         bf::Handle<bf::Animator> animator)
     : _character(character), _agent(std::move(agent)), _animator(std::move(animator)) {}
 
 void RunToTarget::OnEnter() {
