@@ -156,9 +156,9 @@ void GameUIManager::NextLevel() {
 bf::Routine GameUIManager::openLevel() {
   co_await bf::WaitForSeconds{kOpenLevelDelay};
   const int reached = bf::PlayerPrefs::GetInt(SavedKeys::level, 0);
+  // Past the end of the catalogue there is no level record: the game is finished.
   const EnemyArmyLevel* next = LevelManager::LevelAt(reached);
-  battle_screen::LoadBehindLoadingScreen(next && reached < LevelManager::LevelCount() ? next->scene
-                                                                                   : LevelManager::kEndScene);
+  battle_screen::LoadBehindLoadingScreen(next ? next->scene : LevelManager::kEndScene);
 }
 
 void GameUIManager::SkipLevel() {
