@@ -198,11 +198,15 @@ TEST_F(DriverInput, LabelsArePublishedByFieldNameThenByObjectName) {
 }
 
 TEST_F(DriverInput, TheDialogIsNullUntilTheDialogsGiveTheirSource) {
+  // The game's own dialogs give a source of their own; it is put back afterwards.
+  const auto gameSource = bf::driver::DialogSource();
+  bf::driver::SetDialogSource({});
   EXPECT_TRUE(Send(R"({"op":"state"})")["dialog"].is_null());
   bf::driver::SetDialogSource([] { return Json{{"title", "No Units"}, {"message", "Place one."}}; });
   EXPECT_EQ(Send(R"({"op":"state"})")["dialog"]["title"], "No Units");
   bf::driver::SetDialogSource({});
   EXPECT_TRUE(Send(R"({"op":"state"})")["dialog"].is_null());
+  bf::driver::SetDialogSource(gameSource);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(DriverScreenshot, InputCommandsThroughTheBuiltGameAnswerEveryLine) {
   EXPECT_EQ(replies[0]["buttons"][0]["action"], "") << "a button bound to nothing";
   EXPECT_EQ(replies[1]["ui"], "Canvas/Go");
   EXPECT_EQ(replies[2]["error"], "the point [500,10] is outside the 320x200 screen");
-  EXPECT_EQ(replies[3]["error"], "a tap needs a target: \"screen\"");
+  // Features add their own targets ("cell", ...) after "screen".
+  EXPECT_EQ(replies[3]["error"].get<std::string>().rfind("a tap needs a target: \"screen\"", 0), 0u) << replies[3].dump();
   EXPECT_EQ(replies[4]["error"], "no visible button is bound to \"Nobody.Home\"");
   EXPECT_EQ(replies[5], json::parse(R"({"ok":true,"horizontal":0.5,"vertical":-0.25})"));
   EXPECT_EQ(replies[6]["error"], "missing \"v\"");

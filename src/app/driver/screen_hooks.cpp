@@ -61,6 +61,7 @@ Json CurrentLabels() {
 }
 
 void SetDialogSource(std::function<Json()> source) { dialogSource() = std::move(source); }
+std::function<Json()> DialogSource() { return dialogSource(); }
 
 void RegisterTapTarget(const std::string& key, TapTargetFn fn) { tapTargets()[key] = std::move(fn); }
 

@@ -35,6 +35,8 @@ struct LabelRegistration {
 Json CurrentLabels();
 
 void SetDialogSource(std::function<Json()> source);
+// The source given last (empty when none), so a caller that replaces it for a while can put it back.
+std::function<Json()> DialogSource();
 
 using TapTargetFn = std::function<Vector2(const Json& value)>;
 void RegisterTapTarget(const std::string& key, TapTargetFn fn);

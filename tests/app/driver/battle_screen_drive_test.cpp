@@ -1,0 +1,106 @@
+// A battle played through the driver's commands on the real game content: cells and hero cells
+// tapped through the pointer path, the unit bar pressed, the battle started.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../platform/store/store_fixture.h"
+#include "app/driver/driver_loop.h"
+#include "app/launch.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+
+namespace {
+
+using Json = bf::driver::Json;
+
+class DriverBattleScreen : public ::testing::Test {
+ protected:
+  bftest::TempFolder folder;
+  std::unique_ptr<bf::app::GameRun> run;
+  std::unique_ptr<bf::driver::Session> session;
+
+  void StartAtLevel(int currentLevel, int width = 1080, int height = 1920) {
+    bf::Debug::SetEcho(false);
+    bf::app::GameOptions options;
+    options.assets = BF_SOURCE_ASSETS_DIR;
+    options.dataDir = folder.dir();
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    options.scene = "Desert";
+    std::string error;
+    run = bf::app::GameRun::Start(options, error);
+    ASSERT_TRUE(run) << error;
+    session = std::make_unique<bf::driver::Session>(*run);
+    ASSERT_EQ(Send(R"({"op":"prefs","set":{"currentLevel":)" + std::to_string(currentLevel) + "}}")["ok"], true);
+    // The level is set up from the saved level at scene load.
+    bf::SceneManager::LoadScene("Desert");
+    session->Wait(0.1);
+  }
+  void TearDown() override {
+    session.reset();
+    run.reset();
+    bf::Screen::SetSize(1920, 1080);
+    bf::Debug::SetEcho(true);
+  }
+  Json Send(const std::string& line) { return bf::driver::Answer(line, *session); }
+  Json State() { return Send(R"({"op":"state"})"); }
+};
+
+TEST_F(DriverBattleScreen, TroopAndHeroCellsAreTappedAsAFingerWould) {
+  StartAtLevel(3);
+  Json reply = Send(R"({"op":"tap","cell":[0,0]})");
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  EXPECT_TRUE(reply["ui"].is_null()) << "the interface must not cover a cell: " << reply.dump();
+  EXPECT_EQ(State()["players"], 1);
+
+  ASSERT_EQ(Send(R"({"op":"press","action":"CharacterButton.SelectHero"})")["ok"], true);
+  reply = Send(R"({"op":"tap","heroCell":1})");
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  EXPECT_TRUE(reply["ui"].is_null()) << reply.dump();
+  Json state = State();
+  EXPECT_EQ(state["players"], 2);
+  EXPECT_EQ(state["selectedHero"], 0);
+
+  ASSERT_EQ(Send(R"({"op":"press","action":"GameUIManager.StartBattle"})")["ok"], true);
+  state = Send(R"({"op":"waitFor","until":"battleStarted","timeout":1})");
+  EXPECT_EQ(state["met"], true) << state.dump();
+  EXPECT_EQ(state["labels"]["levelsTextTmp"], "Level 4");
+  Send(R"({"op":"wait","seconds":0.1})");
+  reply = Send(R"({"op":"tap","cell":[0,0]})");
+  EXPECT_EQ(reply["ok"], false) << "the grid is gone once the battle starts";
+}
+
+TEST_F(DriverBattleScreen, EveryCellOfTheLargestGridIsReachableInBothOrientations) {
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
+    StartAtLevel(7, w, h);
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        const Json reply = Send(R"({"op":"tap","cell":[)" + std::to_string(i) + "," + std::to_string(j) + "]}");
+        EXPECT_EQ(reply["ok"], true) << w << "x" << h << " cell " << i << "," << j << ": " << reply.dump();
+        EXPECT_TRUE(reply["ui"].is_null()) << w << "x" << h << " cell " << i << "," << j << " is covered: " << reply.dump();
+        // Cleared again so the budget never runs out.
+        EXPECT_EQ(Send(R"({"op":"press","action":"GameUIManager.ClearGrid"})")["ok"], true);
+      }
+    for (int k = 0; k < 2; ++k) {
+      const Json reply = Send(R"({"op":"tap","heroCell":)" + std::to_string(k) + "}");
+      EXPECT_TRUE(reply["ui"].is_null()) << w << "x" << h << " hero cell " << k << " is covered: " << reply.dump();
+    }
+    TearDown();
+  }
+}
+
+TEST_F(DriverBattleScreen, BadCellsAreRefusedWithWhatTheGridHas) {
+  StartAtLevel(0);
+  for (const char* bad : {R"({"op":"tap","cell":[2,0]})", R"({"op":"tap","cell":[0]})", R"({"op":"tap","cell":"a"})",
+                          R"({"op":"tap","heroCell":0})", R"({"op":"tap","heroCell":-1})", R"({"op":"tap","heroCell":1.5})"}) {
+    const Json reply = Send(bad);
+    EXPECT_EQ(reply["ok"], false) << bad;
+    EXPECT_TRUE(reply.contains("error")) << bad;
+  }
+  EXPECT_EQ(State()["players"], 0);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "screens/character_button.h"
+
+#include <gtest/gtest.h>
+
+#include "battle_screen_world.h"
+#include "platform/assets/prefab.h"
+#include "platform/store/store.h"
+#include "platform/ui/button.h"
+#include "screens/character_selector.h"
+
+namespace {
+
+using screens_test::BattleScreenWorld;
+
+bool Usable(const CharacterButton& button) { return button.gameObject().GetComponent<bf::Button>()->interactable; }
+
+struct BarCase {
+  int level;
+  int usableTroops;
+  bool heroBar;
+};
+
+class UnitBarTest : public BattleScreenWorld, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(UnitBarTest, TroopTypesUnlockOnePerLevelAndTheHeroJoinsFromLevelIndexThree) {
+  bf::PlayerPrefs::SetInt("Hero", 2);
+  LoadLevel(GetParam().level);
+  const auto& troops = Roster().troops;
+  const auto& buttons = Screen().charBtns;
+  ASSERT_EQ(buttons.size(), troops.size() + (GetParam().heroBar ? 1 : 0));
+  for (size_t i = 0; i < troops.size(); ++i) {
+    const CharacterButton& button = *buttons[i];
+    const bool usable = static_cast<int>(i) < GetParam().usableTroops;
+    EXPECT_EQ(Usable(button), usable) << "troop " << i;
+    EXPECT_EQ(button.disabledLabel->activeSelf(), !usable) << "troop " << i;
+    EXPECT_FLOAT_EQ(button.UnitImage->color.a, usable ? 1.0f : 0.35f) << "troop " << i;
+    EXPECT_EQ(button.CoinText->text, std::to_string(troops[i].troopCosts));
+    EXPECT_EQ(button.CharacterToSpawnIndex, static_cast<int>(i));
+    EXPECT_EQ(troops[i].button.get(), &button);
+    EXPECT_EQ(button.selected(), i == 0);
+  }
+  if (GetParam().heroBar) {
+    const CharacterButton& hero = *buttons.back();
+    EXPECT_EQ(hero.HeroToSpawnIndex, 2);
+    EXPECT_FALSE(hero.CoinText->gameObject().activeSelf());
+    EXPECT_EQ(Roster().heros[2].button.get(), &hero);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnitBarTest,
+                         ::testing::Values(BarCase{0, 1, false}, BarCase{2, 3, false}, BarCase{3, 4, true},
+                                           BarCase{6, 5, true}));
+
+TEST_F(UnitBarTest, ButtonsStackUpwardFromTheBottomOfTheBar) {
+  LoadLevel(0);
+  const auto& buttons = Screen().charBtns;
+  ASSERT_GE(buttons.size(), 2u);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const auto& rect = bf::RectTransform::Of(buttons[i]->gameObject());
+    EXPECT_NEAR(rect.anchorMin.y, 0.1075f * i, 1e-5f);
+    EXPECT_NEAR(rect.anchorMax.y, 0.1075f * i + 0.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(rect.anchorMax.x, 0.66f);
+  }
+  Frames(1);
+  EXPECT_LT(bf::RectTransform::Of(buttons[0]->gameObject()).screenRect().y,
+            bf::RectTransform::Of(buttons[1]->gameObject()).screenRect().y);
+}
+
+TEST_F(UnitBarTest, PressingTroopThenHeroMovesTheOneMarkerAndTheRostersChoice) {
+  LoadLevel(4);
+  Press("CharacterButton.SelectCharacter", 0);  // the topmost on screen: the newest troop
+  const auto& buttons = Screen().charBtns;
+  int marked = 0;
+  for (const auto& b : buttons) marked += b->selected() ? 1 : 0;
+  EXPECT_EQ(marked, 1);
+  EXPECT_TRUE(buttons[4]->selected());
+  EXPECT_EQ(Roster().SelectedCharacter, 4);
+
+  Press("CharacterButton.SelectHero", 0);
+  marked = 0;
+  for (const auto& b : buttons) marked += b->selected() ? 1 : 0;
+  EXPECT_EQ(marked, 1);
+  EXPECT_TRUE(buttons.back()->selected());
+  EXPECT_FALSE(Roster().HasSelectedTroop());
+  EXPECT_EQ(Roster().SelectedHero, 0);
+}
+
+TEST_F(UnitBarTest, LockedButtonsAreNotOffered) {
+  LoadLevel(1);
+  int offered = 0;
+  for (const auto& b : bf::ui::VisibleButtons()) offered += b.action == "CharacterButton.SelectCharacter" ? 1 : 0;
+  EXPECT_EQ(offered, 2);
+}
+
+TEST_F(UnitBarTest, ASelectorChoosesTheTroopItsNameGivesAndIgnoresABadName) {
+  LoadLevel(0);
+  struct Case {
+    const char* name;
+    int chosen;
+  };
+  for (const Case& c : {Case{"3", 3}, Case{"1", 1}, Case{"x2", 1}, Case{"", 1}, Case{"-1", 1}}) {
+    bf::GameObject* object = bf::CreateGameObject(c.name);
+    auto* selector = object->AddComponent<CharacterSelector>();
+    selector->Select();
+    EXPECT_EQ(Roster().SelectedCharacter, c.chosen) << "name \"" << c.name << "\"";
+  }
+}
+
+}  // namespace
