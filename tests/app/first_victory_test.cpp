@@ -1,0 +1,53 @@
+// The whole first session as a player meets it, through the driver from an empty data folder:
+// splash, the privacy question, the menu, the first battle won, the interstitial, the next level.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run_binary.h"
+
+namespace {
+
+std::string ReadScript() {
+  std::ifstream in(std::string(BF_SOURCE_ASSETS_DIR) + "/../scripts/drive/first_victory.jsonl");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(FirstVictory, FromAnEmptyDataFolderToTheSecondLevel) {
+  const auto data = std::filesystem::temp_directory_path() / ("bf_first_victory_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::string script = ReadScript();
+  ASSERT_FALSE(script.empty());
+  const auto run = bftest::RunBannerfield({"drive", "--headless", "--data-dir", data.string(), "--size", "1080x1920"},
+                                          script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> replies;
+  for (const auto& line : run.outLines()) replies.push_back(nlohmann::json::parse(line));
+  for (size_t i = 0; i < replies.size(); ++i) EXPECT_TRUE(replies[i]["ok"].get<bool>()) << "reply " << i << ": " << replies[i].dump();
+
+  // The three saved counters read before Next: the first level was won and paid.
+  const size_t n = replies.size();
+  ASSERT_GE(n, 7u);
+  const auto& currentLevel = replies[n - 7];
+  const auto& level = replies[n - 6];
+  const auto& coins = replies[n - 5];
+  EXPECT_EQ(currentLevel["value"], 1);
+  EXPECT_EQ(level["value"], 1);
+  EXPECT_EQ(coins["value"], 30);  // three enemies at ten coins each
+
+  const auto& after = replies[n - 2];  // the state on the second level
+  EXPECT_EQ(after["scene"], "Desert");
+  EXPECT_EQ(after["labels"]["levelsTextTmp"], "Level 2");
+  EXPECT_EQ(after["wallet"], 30);
+  EXPECT_EQ(after["battleStarted"], false);
+  EXPECT_EQ(after["earned"], 0);
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
