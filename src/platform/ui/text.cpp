@@ -84,9 +84,13 @@ const Text::Shaped* Text::shape(float scale, float boxW, float boxH) {
   FontFace* f = face(pixelsFor(size, scale));
   if (!f) return nullptr;
   auto lines = WrapText(*f, chars, wrapWidth);
+  // A size that has to cut a word in two does not fit: a smaller one that keeps "LOCKED" whole reads better.
   auto fits = [&](FontFace& ff, const std::vector<TextLine>& ls) {
     int widest = 0;
-    for (const auto& l : ls) widest = std::max(widest, l.width);
+    for (const auto& l : ls) {
+      if (l.endsMidWord) return false;
+      widest = std::max(widest, l.width);
+    }
     const float h = static_cast<float>(ff.lineHeight()) * lineSpacing * static_cast<float>(ls.size());
     return h <= boxH + 0.5f && static_cast<float>(widest) <= boxW + 0.5f;
   };

@@ -100,6 +100,7 @@ void wrapParagraph(FontFace& face, std::u32string_view para, int maxWidth, std::
       while (fit < word.size() && MeasureLine(face, word.substr(0, fit + 1)) <= maxWidth) ++fit;
       line = std::u32string(word.substr(0, fit));
       flush();
+      if (fit < word.size()) out.back().endsMidWord = true;
       i += fit;
       continue;
     }

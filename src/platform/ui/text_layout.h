@@ -11,6 +11,7 @@ namespace bf {
 struct TextLine {
   std::u32string text;
   int width = 0;  // pixels
+  bool endsMidWord = false;  // a word too wide for the box was cut here
 };
 
 // UTF-8 to code points; a malformed byte becomes U+FFFD.

@@ -8,7 +8,9 @@
 #include "app/driver/driver_loop.h"
 #include "app/launch.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/screen.h"
 
 namespace {
@@ -90,6 +92,50 @@ TEST_F(DriverBattleScreen, EveryCellOfTheLargestGridIsReachableInBothOrientation
     }
     TearDown();
   }
+}
+
+// The battle scene carries the camera rig: the joystick is covered during placement, then pans
+// the rig along +x for forward and -z for right, and the first movement closes the first-battle hint.
+TEST_F(DriverBattleScreen, TheJoystickPansTheCameraRigOnceTheBattleHasStarted) {
+  StartAtLevel(3);
+  bf::Scene& scene = bf::SceneManager::GetActiveScene();
+  bf::GameObject* rig = scene.FindPath("Camera Rig");
+  bf::GameObject* camera = scene.FindPath("Camera Rig/Main Camera");
+  bf::GameObject* hint = scene.FindPath("Level Setup/Battle Screen/Battle Canvas/Hints/First Battle Hint");
+  ASSERT_TRUE(rig && camera && hint);
+  const float placementPitch = camera->transform().eulerAngles().x;
+  ASSERT_GT(placementPitch, 20.0f) << "placement looks down on the grid";
+
+  // A force that lasts past the readings below.
+  for (const char* cell : {"[0,0]", "[0,1]", "[0,2]", "[0,3]", "[1,0]", "[1,1]", "[1,2]"})
+    ASSERT_EQ(Send(std::string(R"({"op":"tap","cell":)") + cell + "}")["ok"], true) << cell;
+  ASSERT_EQ(Send(R"({"op":"axis","h":0,"v":1})")["ok"], true);
+  Send(R"({"op":"wait","seconds":0.5})");
+  EXPECT_EQ(rig->transform().position(), bf::Vector3(0, 0, 0)) << "the covered joystick reads nothing";
+
+  ASSERT_EQ(Send(R"({"op":"axis","h":0,"v":0})")["ok"], true);
+  ASSERT_EQ(Send(R"({"op":"press","action":"GameUIManager.StartBattle"})")["ok"], true);
+  EXPECT_TRUE(hint->activeSelf()) << "the very first battle shows the joystick hint";
+  Send(R"({"op":"wait","seconds":1.2})");
+  EXPECT_LT(camera->transform().eulerAngles().x, placementPitch - 10.0f) << "the glide levels the view";
+  EXPECT_LT(camera->transform().position().y, 36.0f);
+  EXPECT_EQ(rig->transform().position(), bf::Vector3(0, 0, 0)) << "the glide moves the camera, not the rig";
+
+  ASSERT_EQ(Send(R"({"op":"axis","h":0,"v":1})")["ok"], true);
+  Send(R"({"op":"wait","seconds":1})");
+  const float afterOneSecond = rig->transform().position().x;
+  EXPECT_GT(afterOneSecond, 0.5f);
+  EXPECT_FALSE(hint->activeSelf()) << "moving the joystick closes the hint";
+  Send(R"({"op":"wait","seconds":2})");
+  EXPECT_GT(rig->transform().position().x, afterOneSecond + 1.0f) << "a held stick drifts steadily";
+  EXPECT_LE(rig->transform().position().x, 10.0f) << "the rig stays inside its rectangle";
+
+  ASSERT_EQ(Send(R"({"op":"axis","h":1,"v":0})")["ok"], true);
+  Send(R"({"op":"wait","seconds":1})");
+  EXPECT_LT(rig->transform().position().z, -0.5f);
+  // The end panel covers the joystick; the battle must still be on for the readings above.
+  EXPECT_EQ(State()["battleOver"], false);
+  EXPECT_FLOAT_EQ(rig->transform().position().y, 0.0f);
 }
 
 TEST_F(DriverBattleScreen, BadCellsAreRefusedWithWhatTheGridHas) {

@@ -142,6 +142,22 @@ TEST_F(UiText, BestFitShrinksTheSizeUntilTheTextFits) {
   EXPECT_FLOAT_EQ(label->resolvedFontSize(), 60) << "short text keeps its size";
 }
 
+// A tall narrow button: the word fits on two lines cut in the middle at a large size, but best fit
+// must shrink it to one whole word instead.
+TEST_F(UiText, BestFitNeverCutsAWordThatASmallerSizeKeepsWhole) {
+  bf::Text* label = MakeLabel("LOCKED", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 90}});
+  label->fontSize = 30;
+  label->bestFit = true;
+  label->minSize = 8;
+  Frame();
+  EXPECT_LT(label->resolvedFontSize(), 30);
+  bf::FontFace& face = *bf::FontFace::Get("DejaVuSans", static_cast<int>(label->resolvedFontSize()));
+  const auto lines = bf::WrapText(face, bf::DecodeUtf8(label->text), 80);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(lines[0].endsMidWord);
+  EXPECT_LE(lines[0].width, 80);
+}
+
 TEST_F(UiText, GlyphsFollowTheCanvasScaleAndAnimatedScale) {
   bf::Screen::SetSize(2160, 3840);  // twice the reference: glyphs rasterised twice as large
   canvas = MakeCanvas("Canvas", 0, {1080, 1920}, 0.5f);
