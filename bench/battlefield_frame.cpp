@@ -1,11 +1,14 @@
 // The whole frame of the battle scene at 1280 × 720: the engine's frame (every hook, physics,
 // the interface) and the drawing, read back so each iteration waits for the GPU. The Desert
 // battlefield alone, then with 200 and 2,000 animated units standing on it; draw calls and
-// instances per frame show what batching keeps flat as the armies grow.
+// instances per frame show what batching keeps flat as the armies grow. The second argument
+// picks the off-screen frame of headless runs (0) or a real window (1, needs an X display:
+// run under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/launch.h"
@@ -82,7 +85,13 @@ void BM_BattlefieldFrame(benchmark::State& state) {
   bf::app::GameOptions options;
   options.assets = BF_SOURCE_ASSETS_DIR;
   options.dataDir = data;
-  options.headless = true;
+  const bool windowed = state.range(1) == 1;
+  if (windowed && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no X display for a window: run under xvfb-run");
+    return;
+  }
+  options.headless = !windowed;
+  options.sizeGiven = true;
   options.width = 1280;
   options.height = 720;
   options.scene = "Desert";
@@ -114,7 +123,7 @@ void BM_BattlefieldFrame(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
 }
-BENCHMARK(BM_BattlefieldFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattlefieldFrame)->ArgsProduct({{0, 200, 2000}, {0, 1}})->ArgNames({"units", "window"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
