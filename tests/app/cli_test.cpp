@@ -66,10 +66,10 @@ TEST(CommandLine, ABadArgumentGetsOneLine) {
 // A run that cannot start says why in one line and exits 1, whatever the command.
 TEST(CommandLine, ARunThatCannotStartSaysWhyInOneLine) {
   bftest::TempFolder folder;
-  const std::string data = folder.dir().string();
-  const std::string aFile = (folder.dir() / "plain.txt").string();
+  const std::string data = folder.path().string();
+  const std::string aFile = (folder.path() / "plain.txt").string();
   bftest::WriteBytes(aFile, "x");
-  const std::string noAssets = (folder.dir() / "empty").string();
+  const std::string noAssets = (folder.path() / "empty").string();
   std::filesystem::create_directories(noAssets);
   const struct {
     std::vector<std::string> args;

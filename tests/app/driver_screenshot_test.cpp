@@ -33,7 +33,7 @@ class DriverScreenshot : public ::testing::Test {
     for (const auto& line : result.outLines()) replies.push_back(json::parse(line, nullptr, false));
     return replies;
   }
-  std::string Shot(const std::string& name) { return (project.dir() / name).string(); }
+  std::string Shot(const std::string& name) { return (project.path() / name).string(); }
   json ShotCommand(const std::string& path) { return json{{"op", "screenshot"}, {"path", path}}; }
 };
 
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, HeadlessScreenshot,
                          ::testing::Values(ScreenSize{"320x200", 320, 200}, ScreenSize{"200x320", 200, 320}));
 
 TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
-  fs::create_directories(project.dir() / "folder.png");
+  fs::create_directories(project.path() / "folder.png");
   const struct {
     std::string path;
     const char* says;
@@ -99,8 +99,8 @@ TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
   }
   EXPECT_EQ(replies[std::size(refused)]["error"], "\"path\" must be a string, got a number");
   EXPECT_EQ(replies.back()["scene"], "Field") << "the game goes on";
-  EXPECT_FALSE(fs::exists(project.dir() / "shot.txt"));
-  EXPECT_TRUE(fs::is_directory(project.dir() / "folder.png"));
+  EXPECT_FALSE(fs::exists(project.path() / "shot.txt"));
+  EXPECT_TRUE(fs::is_directory(project.path() / "folder.png"));
 }
 
 // The fingers through the built game: every bad command gets its error and the game goes on.

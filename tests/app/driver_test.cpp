@@ -19,7 +19,7 @@ class Driver : public ::testing::Test {
     std::string script;
     for (const auto& c : commands) script += c + "\n";
     const auto result = bftest::RunBannerfield(
-        {"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir", data.dir().string()}, script);
+        {"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir", data.path().string()}, script);
     if (exitCode) *exitCode = result.exitCode;
     else EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<json> replies;
@@ -169,7 +169,7 @@ TEST_F(Driver, TheEndOfInputEndsTheRunCleanly) {
 
 TEST_F(Driver, StartsInTheSceneNamed) {
   const auto result = bftest::RunBannerfield({"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir",
-                                              data.dir().string(), "--scene", "End screen", "--seed", "9", "--size",
+                                              data.path().string(), "--scene", "End screen", "--seed", "9", "--size",
                                               "1080x1920"},
                                              "{\"op\":\"state\"}\n");
   EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -184,12 +184,12 @@ namespace {
 // The game's log lines go to standard error, so a script reads nothing but replies.
 TEST(DriverOutput, LogLinesNeverReachTheReplies) {
   bftest::TempFolder folder;
-  const auto assets = folder.dir() / "assets";
+  const auto assets = folder.path() / "assets";
   std::filesystem::copy(BF_SOURCE_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
   // The menu cannot be loaded, so the loading screen's move to it is refused with a log line.
   bftest::WriteBytes(assets / "scenes/Menu.json", R"({"objects": [{"name": "M", "components": [{"type": "Camera", "depth": "top"}]}]})");
   const auto result = bftest::RunBannerfield(
-      {"drive", "--headless", "--assets", assets.string(), "--data-dir", (folder.dir() / "data").string()},
+      {"drive", "--headless", "--assets", assets.string(), "--data-dir", (folder.path() / "data").string()},
       // A later run, so the splash moves on without the privacy question.
       "{\"op\":\"prefs\",\"set\":{\"START_POLICY_SHOWN\":1}}\n{\"op\":\"wait\",\"seconds\":3}\n");
   EXPECT_EQ(result.exitCode, 0);

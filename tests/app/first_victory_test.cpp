@@ -2,12 +2,12 @@
 // splash, the privacy question, the menu, the first battle won, the interstitial, the next level.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "../support/temp_folder.h"
 #include "run_binary.h"
 
 namespace {
@@ -20,8 +20,8 @@ std::string ReadScript() {
 }
 
 TEST(FirstVictory, FromAnEmptyDataFolderToTheSecondLevel) {
-  const auto data = std::filesystem::temp_directory_path() / ("bf_first_victory_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
+  const bftest::TempFolder folder("bf_first_victory");
+  const auto data = folder.path() / "data";  // made by the game itself
   const std::string script = ReadScript();
   ASSERT_FALSE(script.empty());
   const auto run = bftest::RunBannerfield({"drive", "--headless", "--data-dir", data.string(), "--size", "1080x1920"},

@@ -11,9 +11,9 @@ class LoadSceneAfterDelayTest : public ::testing::Test {
  protected:
   bftest::AssetEngine env;
   void SetUp() override {
-    env.files.write("scenes/First.json",
+    env.files.Write("scenes/First.json",
                     R"({"objects": [{"name": "Go", "components": [{"type": "LoadSceneAfterDelay", "sceneName": "Second", "delay": 0.5}]}]})");
-    env.files.write("scenes/Second.json", R"({"objects": []})");
+    env.files.Write("scenes/Second.json", R"({"objects": []})");
     env.install();
     bf::SceneManager::LoadSceneNow("First");
   }

@@ -50,9 +50,9 @@ class PlayProject {
         << R"({"scenes": ["Field"], "tags": ["Untagged", "MainCamera"], "layers": ["Default", "TransparentFX", "Ignore Raycast", "Ground", "Water", "UI"]})";
     std::ofstream(assets() / "scenes" / "Field.json") << FieldScene(action);
   }
-  std::filesystem::path assets() const { return folder_.dir() / "assets"; }
-  std::filesystem::path data() const { return folder_.dir() / "data"; }
-  const std::filesystem::path& dir() const { return folder_.dir(); }
+  std::filesystem::path assets() const { return folder_.path() / "assets"; }
+  std::filesystem::path data() const { return folder_.path() / "data"; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
   TempFolder folder_;

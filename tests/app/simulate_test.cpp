@@ -1,11 +1,11 @@
 #include "app/simulate.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "../support/temp_folder.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -78,9 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimulateRefusesTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bf_sim_XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path home = pattern;
+  const bftest::TempFolder folder("bf_sim");
+  const std::filesystem::path& home = folder.path();
   simulate::Result r;
   std::string error;
   auto options = Level(0, {{0, 0, 0}});
@@ -89,7 +88,6 @@ TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
   options.dataDir = home;
   ASSERT_TRUE(simulate::Run(options, r, error)) << error;
   EXPECT_TRUE(std::filesystem::exists(home / bf::SettingsStore::kFileName));
-  std::filesystem::remove_all(home);
 }
 
 TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {

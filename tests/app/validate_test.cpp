@@ -125,15 +125,15 @@ class ValidateBroken : public ::testing::TestWithParam<BrokenCase> {
  protected:
   bftest::TempAssets files;
   void SetUp() override {
-    files.write("scenes/First.json", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
-    files.write("scenes/Second.json", R"({"objects": []})");
-    files.write("prefabs/Soldier.json", R"({"name": "Soldier", "components": [{"type": "ValidateProbe", "count": 2}]})");
-    files.write("resources/Book.json", R"({"type": "ValidateBook", "entries": [{"size": 3}]})");
+    files.Write("scenes/First.json", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
+    files.Write("scenes/Second.json", R"({"objects": []})");
+    files.Write("prefabs/Soldier.json", R"({"name": "Soldier", "components": [{"type": "ValidateProbe", "count": 2}]})");
+    files.Write("resources/Book.json", R"({"type": "ValidateBook", "entries": [{"size": 3}]})");
   }
 };
 
 TEST_F(ValidateBroken, TheSoundFolderHasNoErrors) {
-  const auto report = bf::app::ValidateAssets(files.dir());
+  const auto report = bf::app::ValidateAssets(files.path());
   EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
   EXPECT_EQ(report.scenes, 2);
   EXPECT_EQ(report.templates, 1);
@@ -142,10 +142,10 @@ TEST_F(ValidateBroken, TheSoundFolderHasNoErrors) {
 
 TEST_P(ValidateBroken, ListsEveryErrorWithFileAndPath) {
   for (const auto& [path, text] : GetParam().files) {
-    if (text.empty()) fs::remove(files.dir() / path);
-    else files.write(path, text);
+    if (text.empty()) fs::remove(files.path() / path);
+    else files.Write(path, text);
   }
-  const auto report = bf::app::ValidateAssets(files.dir());
+  const auto report = bf::app::ValidateAssets(files.path());
   const auto& expected = GetParam().expected;
   ASSERT_EQ(report.errors.size(), expected.size()) << Joined(report.errors);
   for (size_t i = 0; i < expected.size(); ++i)
@@ -159,14 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Validate, ValidateBroken, ::testing::ValuesIn(kBroken),
 
 // The game refuses a broken scene with the line validate gives for it, and keeps the scene it has.
 TEST_F(ValidateBroken, ABrokenSceneIsRefusedAtRunTimeWithTheSameMessage) {
-  files.write("scenes/Second.json", R"({"objects": [{"name": "A", "components": [{"type": "ValidateProbe", "count": "x"}]}]})");
-  const auto report = bf::app::ValidateAssets(files.dir());
+  files.Write("scenes/Second.json", R"({"objects": [{"name": "A", "components": [{"type": "ValidateProbe", "count": "x"}]}]})");
+  const auto report = bf::app::ValidateAssets(files.path());
   ASSERT_EQ(report.errors.size(), 1u) << Joined(report.errors);
 
   bf::Debug::SetEcho(false);
   bf::Debug::ClearRecent();
   bf::Engine engine;
-  engine.AddSystem(std::make_unique<bf::AssetDatabase>(files.dir()));
+  engine.AddSystem(std::make_unique<bf::AssetDatabase>(files.path()));
   bf::SceneManager::LoadSceneNow("First");
   bf::SceneManager::LoadScene("Second");
   engine.Step(1 / 60.0f);
@@ -204,10 +204,10 @@ TEST(ValidateCommand, ShippedAssetsAreSound) {
 
 TEST(ValidateCommand, ACopyWithABrokenValueFailsNamingFileAndPath) {
   bftest::TempAssets copy;
-  fs::copy(BF_SOURCE_ASSETS_DIR, copy.dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  copy.write("scenes/Menu.json",
+  fs::copy(BF_SOURCE_ASSETS_DIR, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  copy.Write("scenes/Menu.json",
              R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera", "fieldOfView": "wide"}]}]})");
-  const auto result = bftest::RunBannerfield({"validate", "--assets", copy.dir().string()});
+  const auto result = bftest::RunBannerfield({"validate", "--assets", copy.path().string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("scenes/Menu.json: /objects/0/components/0/fieldOfView: expected a number, got a string\n"),
             std::string::npos)

@@ -3,13 +3,13 @@
 // saved-settings store: tests load the real battle scenes and step real frames. A test may
 // replace the level catalogue with its own levels before loading a scene.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "army/character_manager.h"
 #include "army/coin_manager.h"
 #include "army/enemy_manager.h"
@@ -37,23 +37,14 @@ struct LevelSpec {
 class BattleWorld : public ::testing::Test {
  protected:
   BattleWorld() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bf_battle_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    folder_ = pattern;
-    std::filesystem::copy(BF_SOURCE_ASSETS_DIR, folder_, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(BF_SOURCE_ASSETS_DIR, folder_.path(), std::filesystem::copy_options::recursive);
     bf::PlayerPrefs::OpenInMemory();
   }
   ~BattleWorld() override {
     bf::PlayerPrefs::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
-  void WriteFile(const std::string& relative, const std::string& text) const {
-    const auto path = folder_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
+  void WriteFile(const std::string& relative, const std::string& text) const { folder_.Write(relative, text); }
 
   void WriteCatalogue(const std::vector<LevelSpec>& levels) const {
     std::string text = R"({"type": "LevelData", "levels": [)";
@@ -72,7 +63,7 @@ class BattleWorld : public ::testing::Test {
   void Load(const std::string& scene, int currentLevel = 0) {
     bf::PlayerPrefs::SetInt("currentLevel", currentLevel);
     if (!installed_) {
-      engine.AddSystem(std::make_unique<bf::AssetDatabase>(folder_));
+      engine.AddSystem(std::make_unique<bf::AssetDatabase>(folder_.path()));
       installed_ = true;
     }
     bf::SceneManager::LoadSceneNow(scene);
@@ -98,7 +89,7 @@ class BattleWorld : public ::testing::Test {
   bf::Engine engine;
 
  private:
-  std::filesystem::path folder_;
+  bftest::TempFolder folder_{"bf_battle"};
   bool installed_ = false;
 };
 

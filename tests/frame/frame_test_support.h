@@ -2,13 +2,13 @@
 // Helpers for the frame tests: a headless engine, objects whose fields are set before their
 // creation hooks run (as a scene file would), and a throw-away assets folder for scene files.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "../support/temp_folder.h"
 #include "platform/assets/asset_database.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
@@ -26,36 +26,15 @@ inline bf::GameObject* Build(const std::string& name, const std::function<void(b
   return object;
 }
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bf_frame_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using bftest::TempFolder;
 
 // An assets folder with a project file and whatever scenes and templates a test writes.
 class TempAssets : public TempFolder {
  public:
-  explicit TempAssets(const std::string& scenesJsonList = R"(["A","B"])") {
+  explicit TempAssets(const std::string& scenesJsonList = R"(["A","B"])") : TempFolder("bf_frame") {
     std::filesystem::create_directories(path() / "scenes");
     std::filesystem::create_directories(path() / "prefabs");
     Write("project.json", R"({"scenes":)" + scenesJsonList + R"(,"tags":["Untagged","Enemy","Knight"]})");
-  }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::ofstream(path() / relative) << text;
   }
   // Installs the folder into the current engine, for scene loads and template look-ups.
   bf::AssetDatabase& Install() const {

@@ -3,12 +3,12 @@
 // of a chosen size and a fresh saved-settings store: tests load the real menu scenes, press
 // buttons through the real pointer path and step real frames.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../support/temp_folder.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
@@ -25,28 +25,19 @@ class MenuWorld : public ::testing::Test {
  protected:
   explicit MenuWorld(int width = 1080, int height = 1920) {
     bf::Screen::SetSize(width, height);
-    std::string pattern = (std::filesystem::temp_directory_path() / "bf_menu_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    folder_ = pattern;
-    std::filesystem::copy(BF_SOURCE_ASSETS_DIR, folder_, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(BF_SOURCE_ASSETS_DIR, folder_.path(), std::filesystem::copy_options::recursive);
     bf::PlayerPrefs::OpenInMemory();
   }
   ~MenuWorld() override {
     bf::PlayerPrefs::Close();
     bf::Screen::SetSize(1920, 1080);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
-  void WriteFile(const std::string& relative, const std::string& text) const {
-    const auto path = folder_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
+  void WriteFile(const std::string& relative, const std::string& text) const { folder_.Write(relative, text); }
 
   void Load(const std::string& scene) {
     if (!installed_) {
-      engine.AddSystem(std::make_unique<bf::AssetDatabase>(folder_));
+      engine.AddSystem(std::make_unique<bf::AssetDatabase>(folder_.path()));
       installed_ = true;
     }
     bf::SceneManager::LoadSceneNow(scene);
@@ -81,7 +72,7 @@ class MenuWorld : public ::testing::Test {
   bf::Engine engine;
 
  private:
-  std::filesystem::path folder_;
+  bftest::TempFolder folder_{"bf_menu"};
   bool installed_ = false;
 };
 

@@ -23,7 +23,7 @@ class ServiceCommands : public ::testing::Test {
     std::string script;
     for (const auto& c : commands) script += c + "\n";
     const auto result = bftest::RunBannerfield(
-        {"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir", data.dir().string()}, script);
+        {"drive", "--headless", "--assets", BF_SOURCE_ASSETS_DIR, "--data-dir", data.path().string()}, script);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<json> replies;
     for (const auto& line : result.outLines()) replies.push_back(json::parse(line));
@@ -66,8 +66,8 @@ TEST_F(ServiceCommands, ALaterRunWithConsentRecordsAnalyticsThatTheReportSumsUp)
     if (e["kind"] == "ad" && e["fields"]["adType"] == "banner" && e["fields"]["action"] == "show") ++bannerShows;
   EXPECT_GE(bannerShows, 1);
 
-  std::ofstream(data.dir() / "analytics.jsonl", std::ios::app) << "not an event\n";
-  const auto report = bftest::RunBannerfield({"analytics-report", "--data-dir", data.dir().string(), "--json"});
+  std::ofstream(data.path() / "analytics.jsonl", std::ios::app) << "not an event\n";
+  const auto report = bftest::RunBannerfield({"analytics-report", "--data-dir", data.path().string(), "--json"});
   ASSERT_EQ(report.exitCode, 0) << report.err;
   const json figures = json::parse(report.out);
   EXPECT_EQ(figures["ads"][0]["adType"], "banner");
@@ -78,7 +78,7 @@ TEST_F(ServiceCommands, ALaterRunWithConsentRecordsAnalyticsThatTheReportSumsUp)
 }
 
 TEST_F(ServiceCommands, TheReportRefusesAFolderThatIsNotThere) {
-  const auto report = bftest::RunBannerfield({"analytics-report", "--data-dir", (data.dir() / "missing").string()});
+  const auto report = bftest::RunBannerfield({"analytics-report", "--data-dir", (data.path() / "missing").string()});
   EXPECT_NE(report.exitCode, 0);
   ASSERT_EQ(report.errLines().size(), 1u) << report.err;
   EXPECT_NE(report.err.find("missing"), std::string::npos);

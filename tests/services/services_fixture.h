@@ -3,7 +3,6 @@
 // folder of its own holding the two service settings assets (written by each test from a base
 // that has every ad type switched on) and a splash scene carrying the services.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/temp_folder.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
@@ -34,29 +34,7 @@ inline nlohmann::json BaseSettings() {
           {"PrivacyPolicyURL", "https://example.org/privacy"}};
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bf_services_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    const auto file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using bftest::TempFolder;
 
 // The services of the first scene, on one object as the splash scene carries them.
 inline const char* kServiceObject =

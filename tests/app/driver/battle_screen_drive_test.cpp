@@ -27,7 +27,7 @@ class DriverBattleScreen : public ::testing::Test {
     bf::Debug::SetEcho(false);
     bf::app::GameOptions options;
     options.assets = BF_SOURCE_ASSETS_DIR;
-    options.dataDir = folder.dir();
+    options.dataDir = folder.path();
     options.headless = true;
     options.width = width;
     options.height = height;

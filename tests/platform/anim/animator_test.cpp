@@ -13,12 +13,12 @@ class Animation : public ::testing::Test {
  protected:
   bftest::AssetEngine env;
   void SetUp() override {
-    env.files.write("resources/Animators/Soldier.json", R"({"type": "AnimationController", "defaultState": "Idle", "states": [
+    env.files.Write("resources/Animators/Soldier.json", R"({"type": "AnimationController", "defaultState": "Idle", "states": [
         {"name": "Idle", "duration": 1, "tracks": [{"path": "Body", "keys": [{"time": 0}, {"time": 1, "position": [0, 0.1, 0]}]}]},
         {"name": "Run", "duration": 0.5, "tracks": [{"path": "Body/Arm", "keys": [{"time": 0, "rotation": [-40, 0, 0]}, {"time": 0.5, "rotation": [40, 0, 0]}]}]},
         {"name": "Attack", "duration": 0.4, "loop": false, "next": "Idle", "tracks": [{"path": "Body/Arm", "keys": [{"time": 0}, {"time": 0.2, "rotation": [90, 0, 0]}, {"time": 0.4}]}]},
         {"name": "Die", "duration": 1, "loop": false, "tracks": [{"path": ".", "keys": [{"time": 0}, {"time": 1, "rotation": [0, 0, 90]}]}]}]})");
-    env.files.write("scenes/First.json", R"({"objects": [{"name": "Soldier", "components": [{"type": "Animator", "controller": "Animators/Soldier"}],
+    env.files.Write("scenes/First.json", R"({"objects": [{"name": "Soldier", "components": [{"type": "Animator", "controller": "Animators/Soldier"}],
         "children": [{"name": "Body", "position": [0, 1, 0], "children": [{"name": "Arm", "position": [0.5, 0, 0]}]}]}]})");
     env.install();
     bf::SceneManager::LoadSceneNow("First");
@@ -70,7 +70,7 @@ TEST_F(Animation, DieHoldsItsLastPoseAndADisabledAnimatorFreezes) {
 
 TEST(AnimationData, BadControllersAreReportedWithPath) {
   bftest::AssetEngine env;
-  env.files.write("resources/Bad.json", R"({"type": "AnimationController", "defaultState": "Walk", "states": [
+  env.files.Write("resources/Bad.json", R"({"type": "AnimationController", "defaultState": "Walk", "states": [
       {"name": "Idle", "duration": 0, "next": "Sleep", "tracks": [{"path": "", "keys": [{"time": 1}, {"time": 0.5}]}]}]})");
   env.install();
   try {

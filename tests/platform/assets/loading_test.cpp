@@ -73,17 +73,17 @@ class Loading : public ::testing::Test {
   bftest::AssetEngine env;
   void SetUp() override {
     bf::Debug::SetEcho(false);
-    env.files.write("scenes/Second.json", R"({"objects": [{"name": "Marker"}]})");
+    env.files.Write("scenes/Second.json", R"({"objects": [{"name": "Marker"}]})");
   }
   void TearDown() override { bf::Debug::SetEcho(true); }
   void frame() { env.engine.Step(1.0f / 60.0f); }
 };
 
 TEST_F(Loading, EveryFieldKindIsRead) {
-  env.files.write("prefabs/Unit.json", R"({"name": "Unit", "tag": "Enemy", "layer": "Units",
+  env.files.Write("prefabs/Unit.json", R"({"name": "Unit", "tag": "Enemy", "layer": "Units",
       "components": [{"type": "Sample", "count": 4, "target": "Body/Head"}],
       "children": [{"name": "Body", "children": [{"name": "Head"}]}]})");
-  env.files.write("scenes/First.json", R"({"objects": [
+  env.files.Write("scenes/First.json", R"({"objects": [
       {"name": "Boss", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
        "components": [{"type": "Sample", "count": 3, "speed": 4, "brave": true, "title": "Ork",
                        "mood": "Angry", "offset": [1, 0, -1], "tint": "#ff000080", "costs": [10, 20, 30],
@@ -123,9 +123,9 @@ TEST_F(Loading, EveryFieldKindIsRead) {
 }
 
 TEST_F(Loading, NestedTemplatesWithOverridesAndExtraChildren) {
-  env.files.write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Sample", "count": 1}]})");
-  env.files.write("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Slot"}]})");
-  env.files.write("scenes/First.json", R"({"objects": [
+  env.files.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Sample", "count": 1}]})");
+  env.files.Write("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Slot"}]})");
+  env.files.Write("scenes/First.json", R"({"objects": [
       {"prefab": "Outer", "name": "Placed", "position": [5, 0, 0],
        "overrides": [{"path": "Slot", "component": "Sample", "set": {"count": 9, "target": "Placed/Extra"}}],
        "children": [{"name": "Extra"}]}]})");
@@ -140,8 +140,8 @@ TEST_F(Loading, NestedTemplatesWithOverridesAndExtraChildren) {
 }
 
 TEST_F(Loading, DataAssetsLoadByNameOnceAndCheckTheirValues) {
-  env.files.write("resources/Level data.json", R"({"type": "Catalogue", "budget": 120, "squads": [{"name": "a", "size": 3}]})");
-  env.files.write("resources/Broken.json", R"({"type": "Catalogue", "budget": -5})");
+  env.files.Write("resources/Level data.json", R"({"type": "Catalogue", "budget": 120, "squads": [{"name": "a", "size": 3}]})");
+  env.files.Write("resources/Broken.json", R"({"type": "Catalogue", "budget": -5})");
   env.install();
   auto first = bf::Resources::Load<Catalogue>("Level data");
   ASSERT_TRUE(first);
@@ -167,8 +167,8 @@ struct BadCase {
 class BadInput : public Loading, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadInput, RefusesWithOneLineNamingFileAndPath) {
-  env.files.write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
-  env.files.write("scenes/First.json", GetParam().scene);
+  env.files.Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
+  env.files.Write("scenes/First.json", GetParam().scene);
   env.install();
   try {
     bf::SceneManager::LoadSceneNow("First");
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Loading, ABadSceneLeavesTheCurrentOneRunning) {
-  env.files.write("scenes/First.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+  env.files.Write("scenes/First.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
   env.install();
   bf::SceneManager::LoadSceneNow("Second");
   bf::SceneManager::LoadScene("First");
@@ -233,7 +233,7 @@ TEST_F(Loading, ABadSceneLeavesTheCurrentOneRunning) {
 }
 
 TEST_F(Loading, ScenesByNameAndBuildIndex) {
-  env.files.write("scenes/First.json", R"({"objects": []})");
+  env.files.Write("scenes/First.json", R"({"objects": []})");
   env.install();
   EXPECT_EQ(bf::SceneManager::sceneCountInBuildSettings(), 2);
   bf::SceneManager::LoadScene(1);
@@ -246,7 +246,7 @@ TEST_F(Loading, ScenesByNameAndBuildIndex) {
 }
 
 TEST_F(Loading, AsyncLoadHoldsActivationBack) {
-  env.files.write("scenes/First.json", R"({"objects": [{"name": "Old"}]})");
+  env.files.Write("scenes/First.json", R"({"objects": [{"name": "Old"}]})");
   env.install();
   bf::SceneManager::LoadSceneNow("First");
   auto op = bf::SceneManager::LoadSceneAsync("Second");
@@ -275,9 +275,9 @@ TEST_F(Loading, NamesThatLeaveTheAssetsFolderAreRefused) {
 
 TEST(ProjectFile, MalformedProjectFileIsOneLine) {
   bftest::TempAssets files;
-  files.write("project.json", "{\"scenes\": [1, 2]}");
+  files.Write("project.json", "{\"scenes\": [1, 2]}");
   try {
-    bf::AssetDatabase db(files.dir());
+    bf::AssetDatabase db(files.path());
     FAIL();
   } catch (const bf::AssetError& e) {
     EXPECT_STREQ(e.what(), "project.json: /scenes/0: expected a string, got an integer");

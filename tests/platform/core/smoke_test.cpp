@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../support/temp_folder.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
@@ -24,8 +25,8 @@ BF_COMPONENT(Probe) {
 
 TEST(Smoke, SceneLoadsWithReferences) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "bf_smoke";
-  fs::remove_all(dir);
+  const bftest::TempFolder folder("bf_smoke");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "prefabs");
   std::ofstream(dir / "project.json") << R"({"scenes":["A"],"tags":["Untagged"]})";

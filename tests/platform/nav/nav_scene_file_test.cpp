@@ -17,7 +17,7 @@ class NavSceneFile : public ::testing::Test {
 };
 
 TEST_F(NavSceneFile, TheBattlefieldsGroundObstaclesAndAgentsComeFromTheFile) {
-  env.files.write("scenes/First.json", R"({"objects": [
+  env.files.Write("scenes/First.json", R"({"objects": [
       {"name": "Ground", "position": [0, 0, 0],
        "components": [{"type": "NavMeshSurface", "size": [30, 0, 30], "agentRadius": 0.4, "cellSize": 0.25}]},
       {"name": "Tower", "position": [0, 0, 0],
@@ -57,7 +57,7 @@ TEST_F(NavSceneFile, BadNavigationValuesAreReportedWithTheirPlace) {
   env.install();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    env.files.write("scenes/Second.json", std::string(R"({"objects": [{"name": "Thing", "components": [)") +
+    env.files.Write("scenes/Second.json", std::string(R"({"objects": [{"name": "Thing", "components": [)") +
                                               c.component + "]}]}");
     try {
       bf::SceneManager::LoadSceneNow("Second");

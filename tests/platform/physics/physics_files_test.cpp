@@ -27,9 +27,9 @@ class PhysicsFiles : public ::testing::Test {
   bftest::AssetEngine env;
   void SetUp() override {
     bf::Debug::SetEcho(false);
-    env.files.write("project.json", R"({"scenes": ["Field", "Empty"], "tags": ["Untagged", "Ground"],
+    env.files.Write("project.json", R"({"scenes": ["Field", "Empty"], "tags": ["Untagged", "Ground"],
         "layers": ["Default", "Ground", "Units"], "gravity": -2.0})");
-    env.files.write("scenes/Empty.json", R"({"objects": []})");
+    env.files.Write("scenes/Empty.json", R"({"objects": []})");
   }
   void TearDown() override { bf::Debug::SetEcho(true); }
   void step(int n) {
@@ -38,7 +38,7 @@ class PhysicsFiles : public ::testing::Test {
 };
 
 TEST_F(PhysicsFiles, GravityLayersAndFieldsComeFromTheFiles) {
-  env.files.write("scenes/Field.json", R"({"objects": [
+  env.files.Write("scenes/Field.json", R"({"objects": [
       {"name": "Ground", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
        "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
       {"name": "Unit", "layer": "Units", "position": [0, 20, 0],
@@ -70,7 +70,7 @@ TEST_F(PhysicsFiles, GravityLayersAndFieldsComeFromTheFiles) {
 }
 
 TEST_F(PhysicsFiles, LayerMasksReadAsNamesOrNumbers) {
-  env.files.write("scenes/Field.json", R"({"objects": [
+  env.files.Write("scenes/Field.json", R"({"objects": [
       {"name": "Names", "components": [{"type": "MaskHolder", "ground": ["Ground", "Units"]}]},
       {"name": "Name", "components": [{"type": "MaskHolder", "ground": "Units"}]},
       {"name": "Number", "components": [{"type": "MaskHolder", "ground": 9}]}]})");
@@ -93,7 +93,7 @@ TEST_F(PhysicsFiles, AWorldMadeBeforeTheAssetsFolderTakesTheProjectGravityAtTheF
 }
 
 TEST_F(PhysicsFiles, LeavingASceneTakesItsBodiesAndCollidersOut) {
-  env.files.write("scenes/Field.json", R"({"objects": [
+  env.files.Write("scenes/Field.json", R"({"objects": [
       {"name": "Ground", "components": [{"type": "BoxCollider"}]},
       {"name": "Ball", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})");
   env.install();
@@ -116,7 +116,7 @@ struct BadValue {
 class BadPhysicsValues : public PhysicsFiles, public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(BadPhysicsValues, AreReportedWithFileAndPath) {
-  env.files.write("scenes/Field.json",
+  env.files.Write("scenes/Field.json",
                   std::string(R"({"objects": [{"name": "Thing", "components": [)") + GetParam().component + "]}]}");
   env.install();
   bf::LoadContext ctx;

@@ -10,7 +10,7 @@ namespace bf {
 namespace {
 
 std::vector<std::string> Errors(bftest::AssetEngine& assets, const std::string& cameraFields) {
-  assets.files.write("prefabs/Rig.json",
+  assets.files.Write("prefabs/Rig.json",
                      R"({"name": "Rig", "components": [{"type": "Camera", )" + cameraFields + "}]}");
   LoadContext ctx;
   ctx.assets = assets.db;

@@ -14,12 +14,12 @@ namespace {
 struct MaterialFile : ::testing::Test {
   bftest::AssetEngine assets;
   void SetUp() override {
-    assets.files.write("resources/Materials/Grass.json", R"({"type": "Material", "color": "#4a8c3f", "texture": "noise"})");
+    assets.files.Write("resources/Materials/Grass.json", R"({"type": "Material", "color": "#4a8c3f", "texture": "noise"})");
     RgbaImage tiny;
     tiny.width = tiny.height = 1;
     tiny.rgba = {10, 20, 30, 255};
-    std::filesystem::create_directories(assets.files.dir() / "textures");
-    ASSERT_TRUE(WritePng((assets.files.dir() / "textures" / "Banner.png").string(), tiny, nullptr));
+    std::filesystem::create_directories(assets.files.path() / "textures");
+    ASSERT_TRUE(WritePng((assets.files.path() / "textures" / "Banner.png").string(), tiny, nullptr));
     assets.install();
   }
   // The material read from text, starting from a red one; the errors in errors.
@@ -82,7 +82,7 @@ TEST_F(MaterialFile, BadValuesAreReportedAtTheirPathAndChangeNothing) {
 }
 
 TEST_F(MaterialFile, AnUnknownMeshNameListsTheShapesThereAre) {
-  assets.files.write("prefabs/Blob.json",
+  assets.files.Write("prefabs/Blob.json",
                      R"({"name": "Blob", "components": [{"type": "MeshRenderer", "mesh": "dodecahedron"}]})");
   LoadContext ctx;
   ctx.assets = assets.db;

@@ -91,9 +91,9 @@ TEST_F(RenderSystemTest, TexturesComeFromTheAssetsFolderAndAMissingOneIsDrawnPla
   RgbaImage pixel;
   pixel.width = pixel.height = 1;
   pixel.rgba = {200, 100, 50, 255};
-  std::filesystem::create_directories(files.dir() / "textures");
-  ASSERT_TRUE(WritePng((files.dir() / "textures" / "Banner.png").string(), pixel, nullptr));
-  engine().AddSystem(std::make_unique<AssetDatabase>(files.dir()));
+  std::filesystem::create_directories(files.path() / "textures");
+  ASSERT_TRUE(WritePng((files.path() / "textures" / "Banner.png").string(), pixel, nullptr));
+  engine().AddSystem(std::make_unique<AssetDatabase>(files.path()));
   AddCamera({0, 0, 0}, {0, 0, 5});
   MeshRenderer* left = AddMesh("cube", {-1, 0, 5}, {1, 1, 1, 1});
   MeshRenderer* right = AddMesh("cube", {1, 0, 5}, {0, 1, 0, 1});
@@ -259,14 +259,14 @@ TEST_F(RenderSystemTest, PortraitOfATemplateRunsNoneOfItsHooks) {
 
 TEST_F(RenderSystemTest, AUnitTemplateInJsonIsAModelOfParts) {
   bftest::TempAssets files;
-  files.write("prefabs/Knight.json", R"({"name": "Knight", "children": [
+  files.Write("prefabs/Knight.json", R"({"name": "Knight", "children": [
     {"name": "Body", "position": [0, 1, 0], "scale": [0.6, 0.5, 0.6],
      "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": "#2060e0"}]},
     {"name": "Head", "position": [0, 1.8, 0], "scale": [0.4, 0.4, 0.4],
      "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": {"color": "#f0c8a0"}}]},
     {"name": "Shield", "position": [-0.4, 1, 0.2], "scale": [0.5, 0.06, 0.5], "rotation": [0, 0, 90],
      "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": "#806040", "texture": "grid"}}]}]})");
-  auto* db = new AssetDatabase(files.dir());
+  auto* db = new AssetDatabase(files.path());
   engine().AddSystem(std::unique_ptr<AssetDatabase>(db));
   auto prefab = db->FindPrefab("Knight");
   ASSERT_NE(prefab, nullptr);

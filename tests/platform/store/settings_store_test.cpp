@@ -21,7 +21,7 @@ using bf::SettingsStore;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   bftest::TempFolder folder;
-  fs::path file() const { return folder.dir() / SettingsStore::kFileName; }
+  fs::path file() const { return folder.path() / SettingsStore::kFileName; }
   void SetUp() override {
     bf::Debug::SetEcho(false);
     bf::Debug::ClearRecent();
@@ -37,11 +37,11 @@ TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopen) {
       {"quote'\"; DROP TABLE settings; --", 8},
   };
   {
-    SettingsStore store(folder.dir());
+    SettingsStore store(folder.path());
     for (const auto& [key, value] : values) store.SetInt(key, value ^ 1);
     for (const auto& [key, value] : values) store.SetInt(key, value);  // the last write wins
   }
-  SettingsStore reopened(folder.dir());
+  SettingsStore reopened(folder.path());
   for (const auto& [key, value] : values) {
     EXPECT_TRUE(reopened.HasKey(key)) << key;
     EXPECT_EQ(reopened.GetInt(key, 12345), value) << key;
@@ -54,7 +54,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopen) {
 }
 
 TEST_F(SettingsStoreTest, AbsentIsNotZero) {
-  SettingsStore store(folder.dir());
+  SettingsStore store(folder.path());
   EXPECT_FALSE(store.HasKey("FirstTime"));
   EXPECT_EQ(store.Find("FirstTime"), std::nullopt);
   EXPECT_EQ(store.GetInt("FirstTime"), 0);
@@ -76,7 +76,7 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
   if (child == 0) {
     ::close(pipeFds[0]);
     try {
-      SettingsStore store(folder.dir());
+      SettingsStore store(folder.path());
       for (int32_t i = 0; i < 1000000; ++i) {
         store.SetInt("key" + std::to_string(i), i * 7);
         store.SetInt("last", i);
@@ -99,7 +99,7 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with status " << status;
   ASSERT_GE(acknowledged, 300);
 
-  SettingsStore reopened(folder.dir());
+  SettingsStore reopened(folder.path());
   for (int32_t i = 0; i <= acknowledged; ++i)
     ASSERT_EQ(reopened.Find("key" + std::to_string(i)), i * 7) << "acknowledged write " << i << " was lost";
   EXPECT_GE(reopened.GetInt("last", -1), acknowledged);
@@ -163,7 +163,7 @@ TEST_P(DamagedFile, IsMovedAsideIntactAndReplacedByAnEmptyStore) {
   bf::Debug::ClearRecent();
 
   {
-    SettingsStore store(folder.dir());
+    SettingsStore store(folder.path());
     EXPECT_TRUE(store.Keys().empty());
     EXPECT_FALSE(store.HasKey("Coins"));
     store.SetInt("Coins", 40);
@@ -181,11 +181,11 @@ TEST_P(DamagedFile, IsMovedAsideIntactAndReplacedByAnEmptyStore) {
   ASSERT_EQ(mains.size(), 1u);
   EXPECT_NE(lines[0].find(mains[0]), std::string::npos) << "the line names where the file went: " << lines[0];
   for (const auto& [suffix, bytes] : original)
-    EXPECT_TRUE(bftest::ReadBytes(folder.dir() / (mains[0] + suffix)) == bytes) << "bytes of \"" << suffix << "\" changed";
+    EXPECT_TRUE(bftest::ReadBytes(folder.path() / (mains[0] + suffix)) == bytes) << "bytes of \"" << suffix << "\" changed";
   EXPECT_EQ(aside.size(), original.size()) << "only the damaged files are moved aside";
 
   bf::Debug::ClearRecent();
-  SettingsStore reopened(folder.dir());
+  SettingsStore reopened(folder.path());
   EXPECT_EQ(reopened.GetInt("Coins"), 40);
   EXPECT_TRUE(bf::Debug::RecentLines().empty()) << "the fresh file is sound";
 }
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Store, DamagedFile, ::testing::ValuesIn(kDamaged),
 
 TEST_F(SettingsStoreTest, AnEmptyFileIsAFreshStoreNotDamage) {
   bftest::WriteBytes(file(), "");
-  SettingsStore store(folder.dir());
+  SettingsStore store(folder.path());
   store.SetInt("Coins", 3);
   EXPECT_EQ(store.GetInt("Coins"), 3);
   EXPECT_TRUE(folder.FilesStartingWith("settings-damaged-").empty());
@@ -204,7 +204,7 @@ TEST_F(SettingsStoreTest, AnEmptyFileIsAFreshStoreNotDamage) {
 
 // Folders the store cannot live in: one line that names the folder, and nothing touched.
 TEST_F(SettingsStoreTest, UnusableFolderThrowsOneLine) {
-  const fs::path aFile = folder.dir() / "plain.txt";
+  const fs::path aFile = folder.path() / "plain.txt";
   bftest::WriteBytes(aFile, "keep me");
   for (const fs::path& where : {aFile, aFile / "below"}) {
     try {
@@ -220,10 +220,10 @@ TEST_F(SettingsStoreTest, UnusableFolderThrowsOneLine) {
 }
 
 TEST_F(SettingsStoreTest, PlayerPrefsKeepTheStoreInUseWhenAnOpenFails) {
-  bf::PlayerPrefs::Open(folder.dir());
+  bf::PlayerPrefs::Open(folder.path());
   ASSERT_TRUE(bf::PlayerPrefs::IsOpen());
   bf::PlayerPrefs::SetInt("Coins", 90);
-  const fs::path aFile = folder.dir() / "plain.txt";
+  const fs::path aFile = folder.path() / "plain.txt";
   bftest::WriteBytes(aFile, "x");
   EXPECT_THROW(bf::PlayerPrefs::Open(aFile), bf::StoreError);
   EXPECT_TRUE(bf::PlayerPrefs::IsOpen());
@@ -236,7 +236,7 @@ TEST_F(SettingsStoreTest, PlayerPrefsKeepTheStoreInUseWhenAnOpenFails) {
   EXPECT_TRUE(bf::PlayerPrefs::HasKey("Coins"));
   bf::PlayerPrefs::Close();
   EXPECT_FALSE(bf::PlayerPrefs::HasKey("Coins"));
-  bf::PlayerPrefs::Open(folder.dir());
+  bf::PlayerPrefs::Open(folder.path());
   EXPECT_EQ(bf::PlayerPrefs::GetInt("Coins"), 90);
   bf::PlayerPrefs::Close();
 }

@@ -89,7 +89,7 @@ class UiScene : public ::testing::Test {
     bf::Screen::SetSize(1920, 1080);
   }
   void Load(const std::string& scene) {
-    env.files.write("scenes/First.json", scene);
+    env.files.Write("scenes/First.json", scene);
     env.install();
     bf::SceneManager::LoadSceneNow("First");
     env.engine.Step(1.0f / 60.0f);
@@ -135,7 +135,7 @@ TEST_P(UiSceneErrors, AreOneLineWithFileAndPath) {
   ASSERT_TRUE(registered);
   const std::string scene = std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "Panel"}, {"name": "W", "components": [)") + GetParam().component + "]}]}]}";
-  env.files.write("scenes/First.json", scene);
+  env.files.Write("scenes/First.json", scene);
   env.install();
   try {
     bf::SceneManager::LoadSceneNow("First");
