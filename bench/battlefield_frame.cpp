@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "five_part_unit.h"
+
 #include "app/launch.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -34,35 +36,12 @@ class MarchInPlace : public bf::Component {
   }
 };
 
-struct Part {
-  const char* mesh;
-  bf::Vector3 offset, scale;
-  bf::Color color;
-};
-
 void AddUnit(const bf::Vector3& position, const bf::Color& team, float phase) {
-  bf::GameObject* unit = bf::CreateGameObject("Unit");
-  unit->transform().setPosition(position);
-  const Part parts[] = {{"capsule", {0, 0.75f, 0}, {0.6f, 0.45f, 0.45f}, team},
-                        {"sphere", {0, 1.45f, 0}, {0.42f, 0.42f, 0.42f}, {0.95f, 0.8f, 0.65f, 1}},
-                        {"cone", {0, 1.75f, 0}, {0.45f, 0.3f, 0.45f}, team},
-                        {"box", {0.38f, 0.9f, 0.35f}, {0.07f, 0.07f, 0.9f}, {0.75f, 0.75f, 0.8f, 1}},
-                        {"cylinder", {-0.36f, 0.85f, 0.1f}, {0.45f, 0.05f, 0.45f}, {0.5f, 0.35f, 0.2f, 1}}};
-  bf::Transform* transforms[5] = {};
-  for (int i = 0; i < 5; ++i) {
-    const Part& p = parts[i];
-    bf::GameObject* o = bf::CreateGameObject(p.mesh, &unit->transform());
-    o->transform().setLocalPosition(p.offset);
-    o->transform().setLocalScale(p.scale);
-    auto* r = o->AddComponent<bf::MeshRenderer>();
-    r->mesh = p.mesh;
-    r->material.color = p.color;
-    transforms[i] = &o->transform();
-  }
-  auto* march = unit->AddComponent<MarchInPlace>();
+  const bench::FivePartUnit unit = bench::AddFivePartUnit(position, team);
+  auto* march = unit.root->AddComponent<MarchInPlace>();
   march->phase = phase;
-  march->body = transforms[0];
-  march->weapon = transforms[3];
+  march->body = unit.parts[0];
+  march->weapon = unit.parts[3];
 }
 
 // Two armies facing each other across the middle of the desert, in ranks of 40.

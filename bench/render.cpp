@@ -2,6 +2,8 @@
 // the frame's cost and its draw calls, which batching keeps flat as the armies grow.
 #include <benchmark/benchmark.h>
 
+#include "five_part_unit.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
@@ -12,30 +14,6 @@
 #include "platform/render/render_system.h"
 
 namespace {
-
-struct Part {
-  const char* mesh;
-  bf::Vector3 offset, scale;
-  bf::Color color;
-};
-
-void AddUnit(const bf::Vector3& position, const bf::Color& team) {
-  bf::GameObject* unit = bf::CreateGameObject("Unit");
-  unit->transform().setPosition(position);
-  const Part parts[] = {{"capsule", {0, 0.75f, 0}, {0.6f, 0.45f, 0.45f}, team},
-                        {"sphere", {0, 1.45f, 0}, {0.42f, 0.42f, 0.42f}, {0.95f, 0.8f, 0.65f, 1}},
-                        {"cone", {0, 1.75f, 0}, {0.45f, 0.3f, 0.45f}, team},
-                        {"box", {0.38f, 0.9f, 0.35f}, {0.07f, 0.07f, 0.9f}, {0.75f, 0.75f, 0.8f, 1}},
-                        {"cylinder", {-0.36f, 0.85f, 0.1f}, {0.45f, 0.05f, 0.45f}, {0.5f, 0.35f, 0.2f, 1}}};
-  for (const Part& p : parts) {
-    bf::GameObject* o = bf::CreateGameObject(p.mesh, &unit->transform());
-    o->transform().setLocalPosition(p.offset);
-    o->transform().setLocalScale(p.scale);
-    auto* r = o->AddComponent<bf::MeshRenderer>();
-    r->mesh = p.mesh;
-    r->material.color = p.color;
-  }
-}
 
 void BuildBattlefield(int units) {
   bf::GameObject* camera = bf::CreateGameObject("Main Camera");
@@ -54,7 +32,7 @@ void BuildBattlefield(int units) {
   for (int i = 0; i < units; ++i) {
     const bool enemy = i % 2 == 1;
     const int rank = i / 2;
-    AddUnit({(rank % 40) * 1.4f - 28.0f, 0, (enemy ? 4.0f : -4.0f) + (enemy ? 1 : -1) * (rank / 40) * 1.4f},
+    bench::AddFivePartUnit({(rank % 40) * 1.4f - 28.0f, 0, (enemy ? 4.0f : -4.0f) + (enemy ? 1 : -1) * (rank / 40) * 1.4f},
             enemy ? bf::Color{0.85f, 0.2f, 0.15f, 1} : bf::Color{0.2f, 0.4f, 0.9f, 1});
   }
 }
