@@ -6,6 +6,7 @@
 
 #include "../../support/temp_folder.h"
 #include "platform/assets/asset_database.h"
+#include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 
 namespace bftest {
@@ -29,5 +30,15 @@ struct AssetEngine {
     engine.AddSystem(std::move(owned));
   }
 };
+
+// The message with which loading a scene is refused, or "" when it loads.
+inline std::string SceneLoadError(const std::string& scene) {
+  try {
+    bf::SceneManager::LoadSceneNow(scene);
+  } catch (const bf::AssetError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 }  // namespace bftest

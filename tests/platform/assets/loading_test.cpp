@@ -170,14 +170,10 @@ TEST_P(BadInput, RefusesWithOneLineNamingFileAndPath) {
   env.files.Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
   env.files.Write("scenes/First.json", GetParam().scene);
   env.install();
-  try {
-    bf::SceneManager::LoadSceneNow("First");
-    FAIL() << "loaded a bad scene";
-  } catch (const bf::AssetError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
-    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-  }
+  const std::string message = bftest::SceneLoadError("First");
+  ASSERT_NE(message, "") << "loaded a bad scene";
+  EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -59,12 +59,9 @@ TEST_F(NavSceneFile, BadNavigationValuesAreReportedWithTheirPlace) {
     SCOPED_TRACE(c.where);
     env.files.Write("scenes/Second.json", std::string(R"({"objects": [{"name": "Thing", "components": [)") +
                                               c.component + "]}]}");
-    try {
-      bf::SceneManager::LoadSceneNow("Second");
-      ADD_FAILURE() << "the scene loaded";
-    } catch (const bf::AssetError& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("scenes/Second.json: ") + c.where), std::string::npos) << e.what();
-    }
+    const std::string message = bftest::SceneLoadError("Second");
+    EXPECT_NE(message, "") << "the scene loaded";
+    EXPECT_NE(message.find(std::string("scenes/Second.json: ") + c.where), std::string::npos) << message;
   }
 }
 

@@ -137,14 +137,10 @@ TEST_P(UiSceneErrors, AreOneLineWithFileAndPath) {
       "children": [{"name": "Panel"}, {"name": "W", "components": [)") + GetParam().component + "]}]}]}";
   env.files.Write("scenes/First.json", scene);
   env.install();
-  try {
-    bf::SceneManager::LoadSceneNow("First");
-    FAIL() << "loaded a bad scene";
-  } catch (const bf::AssetError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
-    EXPECT_NE(message.find("scenes/First.json"), std::string::npos) << message;
-  }
+  const std::string message = bftest::SceneLoadError("First");
+  ASSERT_NE(message, "") << "loaded a bad scene";
+  EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+  EXPECT_NE(message.find("scenes/First.json"), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
