@@ -44,14 +44,15 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   return object;
 }
 
-void Engine::componentAdded(Component* c) {
-  if (c->awoken_) return;
+void Engine::awaken(Component* c) {
   c->awoken_ = true;
   behaviourIndex_[c] = behaviours_.size();
   behaviours_.push_back(c);
   ++liveComponents_;
   c->Awake();
-  if (c->destroyPending()) return;
+}
+
+void Engine::enableAndQueueStart(Component* c) {
   if (c->isActiveAndEnabled() && !c->enabledCalled_) {
     c->enabledCalled_ = true;
     c->OnEnable();
@@ -60,6 +61,12 @@ void Engine::componentAdded(Component* c) {
     c->startQueued_ = true;
     pendingStarts_.emplace_back(c);
   }
+}
+
+void Engine::componentAdded(Component* c) {
+  if (c->awoken_) return;
+  awaken(c);
+  if (!c->destroyPending()) enableAndQueueStart(c);
 }
 
 void Engine::FinishConstruction(GameObject& root) {
@@ -81,27 +88,10 @@ void Engine::FinishConstruction(GameObject& root) {
     for (auto& c : o->components_)
       if (!c->awoken_) made.emplace_back(c.get());
   // Every creation hook first, so each singleton is registered before anything is enabled.
-  for (auto& h : made) {
-    Component* c = h.get();
-    if (!c || c->awoken_) continue;
-    c->awoken_ = true;
-    behaviourIndex_[c] = behaviours_.size();
-    behaviours_.push_back(c);
-    ++liveComponents_;
-    c->Awake();
-  }
-  for (auto& h : made) {
-    Component* c = h.get();
-    if (!c || c->destroyPending()) continue;
-    if (c->isActiveAndEnabled() && !c->enabledCalled_) {
-      c->enabledCalled_ = true;
-      c->OnEnable();
-    }
-    if (!c->startQueued_) {
-      c->startQueued_ = true;
-      pendingStarts_.emplace_back(c);
-    }
-  }
+  for (auto& h : made)
+    if (Component* c = h.get(); c && !c->awoken_) awaken(c);
+  for (auto& h : made)
+    if (Component* c = h.get(); c && !c->destroyPending()) enableAndQueueStart(c);
 }
 
 void Engine::componentActivityChanged(Component* c, bool nowActive) {

@@ -125,6 +125,9 @@ class Engine {
   size_t liveComponentCount() const { return liveComponents_; }
 
  private:
+  // The two halves of a component's arrival: its creation hook, then enabling and the queued start-up.
+  void awaken(Component* c);
+  void enableAndQueueStart(Component* c);
   void destroyNow(Object* object);
   void destroyObjectTree(GameObject* root);
   void destroyComponent(Component* c, bool objectGoing);
