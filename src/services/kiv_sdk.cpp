@@ -28,7 +28,10 @@ void KivSDK::Awake() {
   bf::DontDestroyOnLoad(&gameObject());
 }
 
-void KivSDK::Start() { StartCoroutine(DelayedConsentCheck(0.1f)); }
+void KivSDK::Start() {
+  if (KivEventManager* hub = KivEventManager::Instance.get()) hub->AllSDKsLoaded.Subscribe(this, &KivSDK::OnAllSDKsLoaded);
+  StartCoroutine(DelayedConsentCheck(0.1f));
+}
 
 bf::Routine KivSDK::DelayedConsentCheck(float delay) {
   co_await bf::WaitForSeconds{delay};

@@ -25,6 +25,9 @@ class KivSDK : public bf::Component {
   std::string kivsdk_version = "1.1.0";
   // The analytics SDK's scene object while analytics runs; empty otherwise.
   bf::Handle<bf::GameObject> GameAnalyticsObject;
+  // Both service SDKs have reported ready once in this run. They report only once, so a splash
+  // scene entered again later (a way out to the menu loads the first scene) must not wait for them.
+  bool servicesReady = false;
 
   // Each read asks the resource loader; the root keeps no copy. When an asset cannot be loaded
   // (already logged by the loader) the services see a default asset, so they stay quiet instead
@@ -37,4 +40,5 @@ class KivSDK : public bf::Component {
 
  private:
   bf::Routine DelayedConsentCheck(float delay);
+  void OnAllSDKsLoaded() { servicesReady = true; }
 };

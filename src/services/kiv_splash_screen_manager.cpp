@@ -13,6 +13,13 @@ void KivSplashScreenManager::Start() {
     hub->ShowSplashScreenAtStart.Subscribe(this, &KivSplashScreenManager::ShowSplashScreen);
     hub->ShowSplashScreenForInterval.Subscribe(this, &KivSplashScreenManager::ShowSplashScreenTimed);
   }
+  // The first scene entered again later in the run: the root that survived from the first visit
+  // starts nothing now and the SDKs will not report again, so the splash counts them as ready and
+  // lets the next scene in at once instead of waiting forever on a blank screen.
+  if (KivSDK::Instance && KivSDK::Instance->servicesReady) {
+    MaxSDKReady = GASDKReady = true;
+    ShowSplashScreen();
+  }
 }
 
 void KivSplashScreenManager::SetBar(float value) {
@@ -66,6 +73,8 @@ void KivSplashScreenManager::ShowSplashScreen() {
   }
   // The ad network never reports while ads are off.
   if (!KivSDK::Settings()->enableAds) OnMaxReady();
+  // Reports seen before this run of the splash still count.
+  SDksReady = MaxSDKReady && GASDKReady;
   if (showingSplashScreen) return;
   showingSplashScreen = true;
   SetBar(0);

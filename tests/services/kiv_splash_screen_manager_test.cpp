@@ -7,6 +7,7 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/ui/driver_queries.h"
 #include "services/kiv_event_manager.h"
+#include "services/kiv_sdk.h"
 #include "services/kiv_splash_screen_data.h"
 #include "services/sdk/ad_network.h"
 #include "services_fixture.h"
@@ -85,6 +86,29 @@ TEST(KivSplashScreenManager, TheFirstRunWaitsForTheConsentDialog) {
   EXPECT_EQ(bf::PlayerPrefs::GetInt("START_POLICY_SHOWN", -1), 1);
   world.RunUntilSceneChanges(3);
   EXPECT_EQ(world.Scene(), "Menu");
+}
+
+// A way out to the menu loads the first scene again: the services reported long ago and will not
+// again, so the splash must lead on instead of waiting on a blank screen for ever.
+TEST(KivSplashScreenManager, TheFirstSceneEnteredAgainLeadsOnWithoutWaiting) {
+  for (bool adsOn : {true, false}) {
+    SCOPED_TRACE(adsOn ? "ads on" : "ads off");
+    SplashWorld world(nlohmann::json{{"enableAds", adsOn}});
+    bf::PlayerPrefs::SetInt("START_POLICY_SHOWN", 1);
+    world.Load("Kiv_SplashScreen");
+    world.RunUntilSceneChanges(10);
+    ASSERT_EQ(world.Scene(), "Menu");
+    int starts = 0;
+    KivEventManager::Instance->InitializeServices.Subscribe([&] { ++starts; });
+    bf::SceneManager::LoadScene(0);
+    world.Step();
+    ASSERT_EQ(world.Scene(), "Kiv_SplashScreen");
+    const double held = world.RunUntilSceneChanges(5);
+    EXPECT_EQ(world.Scene(), "Menu");
+    EXPECT_LT(held, 1.0) << "only the splash's short hold, no wait for reports";
+    EXPECT_EQ(starts, 0) << "the services are not started a second time";
+    EXPECT_EQ(bf::Engine::current().FindObjectsOfType<KivSDK>().size(), 1u) << "the run keeps one root";
+  }
 }
 
 TEST(KivSplashScreenManager, ATimedSplashFillsOverItsTimeThenHides) {
