@@ -26,8 +26,8 @@ void SoundManager::Start() {
 void SoundManager::SubscribeToEvents() {
   EventManager* hub = EventManager::Instance.get();
   if (!hub) return;
-  hub->OnBattleLost.Subscribe(this, &SoundManager::OnBattleEnded);
-  hub->OnBattleWon.Subscribe(this, &SoundManager::OnBattleEnded);
+  hub->OnBattleLost.Subscribe(this, [this] { OnBattleEnded("Defeat"); });
+  hub->OnBattleWon.Subscribe(this, [this] { OnBattleEnded("Victory"); });
   hub->OnGamePaused.Subscribe(this, [this] { PauseAllAudio(true); });
   hub->OnGameResumed.Subscribe(this, [this] {
     if (audioEnabled) PauseAllAudio(false);
@@ -49,10 +49,13 @@ void SoundManager::BuildTables() {
 }
 
 // The units fall silent and the music holds; the interface keeps its voice for the end panel.
-void SoundManager::OnBattleEnded() {
+void SoundManager::OnBattleEnded(const char* sting) {
   if (playerSource) playerSource->Stop();
   if (enemySource) enemySource->Stop();
   if (mainSource) mainSource->Pause();
+  // With the fight's channels quiet, the outcome is heard: a fanfare or a lament on the
+  // interface channel, which stays open for the end panel. A scene without it stays silent.
+  PlayUISound(sting);
 }
 
 void SoundManager::Request(const SoundTable& table, const char* tableName, bf::AudioSource* source,

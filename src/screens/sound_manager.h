@@ -55,7 +55,7 @@ class SoundManager : public bf::Component {
   using SoundTable = std::unordered_map<std::string, bf::AudioClipPtr>;
   void SubscribeToEvents();
   void BuildTables();
-  void OnBattleEnded();
+  void OnBattleEnded(const char* sting);
   void Request(const SoundTable& table, const char* tableName, bf::AudioSource* source,
                const std::string& name, bool dropWhileBusy);
 
