@@ -1,0 +1,51 @@
+// The end of the ladder as a player meets it: from a save on the last level, the battle won, Next
+// leads to the end screen, which tells that every level is won, shows the wallet, and leads back
+// to a menu that still works.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "../support/temp_folder.h"
+#include "run_binary.h"
+
+namespace {
+
+std::string ReadScript() {
+  std::ifstream in(std::string(BF_SOURCE_ASSETS_DIR) + "/../scripts/drive/last_level.jsonl");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(LastLevel, TheEndScreenLeadsBackToAWorkingMenu) {
+  const bftest::TempFolder folder("bf_last_level");
+  const std::string script = ReadScript();
+  ASSERT_FALSE(script.empty());
+  const auto run = bftest::RunBannerfield(
+      {"drive", "--headless", "--data-dir", (folder.path() / "data").string(), "--size", "1080x1920"}, script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> replies;
+  for (const auto& line : run.outLines()) replies.push_back(nlohmann::json::parse(line));
+  for (size_t i = 0; i < replies.size(); ++i)
+    EXPECT_TRUE(replies[i]["ok"].get<bool>()) << "reply " << i << ": " << replies[i].dump();
+
+  // The state taken on the end screen, the one after it on the way out.
+  const nlohmann::json* end = nullptr;
+  for (const auto& r : replies)
+    if (r.value("scene", "") == "End screen") end = &r;
+  ASSERT_NE(end, nullptr) << "the end screen never came";
+  const int wallet = (*end)["wallet"].get<int>();
+  EXPECT_GT(wallet, 500) << "the last victory was paid before the end screen";
+  EXPECT_EQ((*end)["labels"]["Levels"], "All 30 levels won");
+  EXPECT_EQ((*end)["labels"]["Amount"], std::to_string(wallet));
+
+  const size_t n = replies.size();
+  ASSERT_GE(n, 4u);
+  EXPECT_EQ(replies[n - 2]["scene"], "Menu");
+  EXPECT_EQ(replies[n - 2]["wallet"], wallet) << "nothing was lost on the way";
+  EXPECT_EQ(replies[n - 5]["value"], 1) << "the menu's audio switch turned sound on";
+}
+
+}  // namespace
