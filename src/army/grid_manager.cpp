@@ -7,6 +7,7 @@
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics.h"
 
 BF_COMPONENT(GridManager) {
   t.field("gridCellPrfab", &GridManager::gridCellPrfab);
@@ -22,11 +23,29 @@ void GridManager::Awake() { singleton::KeepFirst(Instance, *this); }
 
 void GridManager::Start() {
   SpawnGrid();
+  PreferCellsForTaps();
   if (EventManager::Instance) EventManager::Instance->OnBattleStart.Subscribe(this, &GridManager::RemoveGrid);
 }
 
 void GridManager::RemoveGrid() {
+  bf::SetPickFirstLayers(0);
   if (gridParent) bf::Destroy(gridParent.get());
+}
+
+void GridManager::OnDestroy() {
+  if (_picksCells) bf::SetPickFirstLayers(0);
+}
+
+// While the player places, a tap belongs to the cell under the finger, even where a unit already
+// standing on a nearer cell covers it on screen (a 6 x 6 grid seen from behind).
+void GridManager::PreferCellsForTaps() {
+  int mask = 0;
+  for (const auto& cell : _cells)
+    if (cell && cell->layer >= 0 && cell->layer < 32) mask |= 1 << cell->layer;
+  for (const auto& hero : heroCells)
+    if (hero && hero->gameObject().layer >= 0 && hero->gameObject().layer < 32) mask |= 1 << hero->gameObject().layer;
+  bf::SetPickFirstLayers(mask);
+  _picksCells = mask != 0;
 }
 
 namespace {

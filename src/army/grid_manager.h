@@ -27,6 +27,7 @@ class GridManager : public bf::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // The troop cell at x index i and z index j, or nothing (also once the grid is gone).
   bf::GameObject* CellAt(int i, int j) const;
@@ -34,7 +35,9 @@ class GridManager : public bf::Component {
  private:
   void SpawnGrid();
   void RemoveGrid();
+  void PreferCellsForTaps();
 
   // Troop cells in creation order (i outer, j inner).
   std::vector<bf::Handle<bf::GameObject>> _cells;
+  bool _picksCells = false;
 };

@@ -7,6 +7,9 @@
 #include "../battle/battle_world.h"
 #include "army/grid_cell.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 
 namespace {
 
@@ -107,6 +110,58 @@ TEST_F(GridTest, TapDeploysUntilTheBudgetRunsOutThenIsRefused) {
   EXPECT_EQ(Roster().players.size(), 3u);
   EXPECT_FALSE(GridManager::Instance->CellAt(0, 3)->GetComponent<gridcell>()->isOccupied());
   EXPECT_TRUE(Shown(*GridManager::Instance->CellAt(0, 3)));
+}
+
+// On a 6 x 6 grid seen from behind the army, a placed knight covers on screen part of the cells
+// beyond it. A tap there belongs to the free cell under the finger, not to the knight.
+TEST_F(GridTest, ATapGoesToTheCellUnderTheFingerEvenWhereAPlacedUnitCoversIt) {
+  WriteCatalogue(EightLevels(5000));
+  Load("Desert", 7);
+  Frames(1);
+  const int knight = 2;
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 5; ++j)
+      if ((i + j) % 2 == 0) PlaceTroop(knight, i, j);
+  Frames(1);
+  bf::Physics::SyncTransforms();
+  bf::Camera* camera = bf::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  int covered = 0;
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 5; ++j) {
+      bf::GameObject* cell = GridManager::Instance->CellAt(i, j);
+      if ((i + j) % 2 == 0 || !cell) continue;
+      // Aim a little above the cell's centre, where a unit standing in front hides it.
+      const bf::Vector3 s = camera->WorldToScreenPoint(cell->transform().position() + bf::Vector3(0, 0.05f, 0));
+      const bf::Vector2 point(s.x, s.y);
+      bf::RaycastHit nearest;
+      if (!bf::Physics::Raycast(camera->ScreenPointToRay(point), nearest)) continue;
+      if (nearest.collider->gameObject().layer == cell->layer) continue;  // nothing in front of it
+      ++covered;
+      SCOPED_TRACE("cell " + std::to_string(i) + "," + std::to_string(j));
+      const size_t before = Roster().players.size();
+      EXPECT_EQ(bf::PhysicsPick(point), cell);
+      bf::PhysicsRelease();
+      EXPECT_TRUE(cell->GetComponent<gridcell>()->isOccupied());
+      EXPECT_EQ(Roster().players.size(), before + 1);
+    }
+  EXPECT_GT(covered, 0) << "no free cell is covered by a knight on screen: the case is not shown";
+}
+
+TEST_F(GridTest, OnceTheBattleStartsTapsTakeTheNearestColliderAgain) {
+  WriteCatalogue(EightLevels(5000));
+  Load("Desert", 7);
+  Frames(1);
+  ASSERT_NE(bf::PhysicsWorld::Get().pickFirstLayers, 0);
+  PlaceTroop(0, 0, 0);
+  Hub().OnBattleStart.Raise();
+  EXPECT_EQ(bf::PhysicsWorld::Get().pickFirstLayers, 0);
+  Load("Desert", 7);
+  Frames(1);
+  ASSERT_NE(bf::PhysicsWorld::Get().pickFirstLayers, 0);
+  Load("Menu");
+  Frames(1);
+  EXPECT_EQ(bf::PhysicsWorld::Get().pickFirstLayers, 0) << "a scene without the grid takes taps as they come";
 }
 
 TEST_F(GridTest, TheLastCoinsBuyATroopAndTheNextTapIsRefused) {

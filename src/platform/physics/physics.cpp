@@ -65,12 +65,23 @@ GameObject* PhysicsPick(const Vector2& screenPoint) {
   world.pressedObject.reset();
   Camera* camera = Camera::main();
   if (!camera) return nullptr;
+  const Ray ray = camera->ScreenPointToRay(screenPoint);
   RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay(screenPoint), hit)) return nullptr;
+  const bool preferred = world.pickFirstLayers != 0 && Physics::Raycast(ray, hit, kInfinity, world.pickFirstLayers);
+  if (!preferred && !Physics::Raycast(ray, hit)) return nullptr;
   Handle<GameObject> picked(&hit.collider->gameObject());
   world.pressedObject = picked;
   TellEnabledComponents(*picked, [](Component& c) { c.OnPointerDown(); });
   return picked.get();
+}
+
+void SetPickFirstLayers(int layerMask) {
+  // Turning it off never installs a world (a scene ending while the engine goes).
+  if (layerMask == 0) {
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->pickFirstLayers = 0;
+    return;
+  }
+  PhysicsWorld::Get().pickFirstLayers = layerMask;
 }
 
 GameObject* PhysicsRelease() {

@@ -71,6 +71,10 @@ class Physics {
 // first collider hit. Returns that object, or null when there is no camera or nothing was hit.
 // The input layer calls it for taps the user interface did not take.
 GameObject* PhysicsPick(const Vector2& screenPoint);
+// Taps look for colliders of these layers first and take the nearest collider of any layer only
+// when none of them is under the finger: a target that matters (a placement cell) wins over what
+// stands in front of it on screen. 0 turns it off. Kept by the engine until changed.
+void SetPickFirstLayers(int layerMask);
 // The finger lifted: OnPointerUp on every enabled component of the object the last PhysicsPick
 // found (wherever the finger is now), once. Returns that object, or null.
 GameObject* PhysicsRelease();

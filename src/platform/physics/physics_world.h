@@ -31,6 +31,8 @@ class PhysicsWorld : public EngineSystem {
   bool queriesHitTriggers = true;
   // The object of the last tap on a collider, until the finger is lifted.
   Handle<GameObject> pressedObject;
+  // Layers a world tap looks for first, before the nearest collider of any layer (0: none).
+  int pickFirstLayers = 0;
 
   void FixedStep(float dt) override;
   // The project's gravity, when the assets folder came after the world was made.
