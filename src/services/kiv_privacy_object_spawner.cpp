@@ -37,7 +37,7 @@ void KivPrivacyObjectSpawner::ShowPrivacyUI() {
 }
 
 void KivPrivacyObjectSpawner::SpawnPrivacyPolicy() {
-  const bool portrait = KivSDK::Settings()->isPortrait;
+  const bool portrait = kivstyle::ScreenIsPortrait();
   const bf::PrefabRef& prefab =
       isSplashScene ? (portrait ? PortraitStartUI : LandscapeStartUI) : (portrait ? PortraitMenuUI : LandscapeMenuUI);
   if (!prefab) {

@@ -28,7 +28,7 @@ void KivSplashScreenManager::SetBar(float value) {
 
 void KivSplashScreenManager::CheckSplashScreen() {
   if (SplashScreenObject) return;
-  const bf::PrefabRef& prefab = KivSDK::Settings()->isPortrait ? SplashScreenPortraitPrefab : SplashScreenLandscapePrefab;
+  const bf::PrefabRef& prefab = kivstyle::ScreenIsPortrait() ? SplashScreenPortraitPrefab : SplashScreenLandscapePrefab;
   if (!prefab) {
     bf::Debug::Log("KivSDK: the splash template is not set; the first load runs without a splash");
     return;

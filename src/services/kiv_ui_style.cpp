@@ -1,5 +1,6 @@
 #include "services/kiv_ui_style.h"
 
+#include "platform/core/screen.h"
 #include "platform/ui/rect_transform.h"
 
 namespace kivstyle {
@@ -11,5 +12,7 @@ void FillParent(bf::GameObject& object) {
   rect.setOffsetMax({0, 0});
   object.transform().setLocalScale({1, 1, 1});
 }
+
+bool ScreenIsPortrait() { return bf::Screen::height() > bf::Screen::width(); }
 
 }  // namespace kivstyle

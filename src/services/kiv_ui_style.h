@@ -30,4 +30,9 @@ inline void TextStyle(bf::Text* text, const bf::Color& colour, const std::string
 // Makes a spawned template fill its parent.
 void FillParent(bf::GameObject& object);
 
+// Whether the screen the game runs on is upright now. A service screen picks its portrait or
+// landscape template by this, not by the settings' isPortrait: a phone held upright gets the
+// upright layout whichever way the game was configured.
+bool ScreenIsPortrait();
+
 }  // namespace kivstyle

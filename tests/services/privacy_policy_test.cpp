@@ -10,6 +10,8 @@
 #include "services/kiv_event_manager.h"
 #include "services/kiv_privacy_dialog_data.h"
 #include "services/kiv_privacy_object_spawner.h"
+#include "services/kiv_splash_screen_manager.h"
+#include "platform/core/screen.h"
 #include "services/sdk/ad_network.h"
 #include "services/sdk/platform_reporting.h"
 #include "services_fixture.h"
@@ -117,6 +119,31 @@ TEST(PrivacyMenuDialog, ALandscapeGameSpawnsTheLandscapeMenuDialogOnce) {
   world.OpenMenuDialog();
   EXPECT_EQ(world.Spawner().PrivacyPolicyUI.get(), first);
   EXPECT_TRUE(world.PanelOpen());
+}
+
+// The template follows the screen the game runs on, whatever the settings say: an upright phone
+// gets the upright dialog instead of a landscape one running past both edges.
+TEST(PrivacyStartDialog, TheTemplateFollowsTheScreensOrientation) {
+  struct Case {
+    int width, height;
+    bool settingsPortrait;
+    const char* dialog;
+    const char* splash;
+  };
+  for (const Case& c : {Case{1080, 1920, false, "Privacy Start Portrait", "Splash Portrait"},
+                        Case{1920, 1080, true, "Privacy Start Landscape", "Splash Landscape"}}) {
+    SCOPED_TRACE(c.dialog);
+    bf::Screen::SetSize(c.width, c.height);
+    PrivacyWorld world(nlohmann::json{{"isPortrait", c.settingsPortrait}});
+    world.Load("Kiv_SplashScreen");
+    world.Run(0.3);
+    ASSERT_TRUE(world.Spawner().PrivacyPolicyUI);
+    EXPECT_EQ(world.Spawner().PrivacyPolicyUI->name, c.dialog);
+    auto* splash = bf::Engine::current().FindObjectOfType<KivSplashScreenManager>(true);
+    ASSERT_TRUE(splash && splash->SplashScreenObject);
+    EXPECT_EQ(splash->SplashScreenObject->name, c.splash);
+  }
+  bf::Screen::SetSize(1920, 1080);
 }
 
 TEST(PrivacyMenuDialog, ClosingWithoutSavingChangesNothing) {
