@@ -3,5 +3,7 @@
 #include "platform/assets/registry.h"
 
 BF_COMPONENT(ChestCard) {
-  t.field("itemImage", &ChestCard::itemImage).field("itemName", &ChestCard::itemName);
+  t.field("itemImage", &ChestCard::itemImage)
+      .field("itemName", &ChestCard::itemName)
+      .field("heroTemplateFolder", &ChestCard::heroTemplateFolder);
 }

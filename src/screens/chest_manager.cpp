@@ -2,10 +2,12 @@
 
 #include "frame/event_manager.h"
 #include "frame/saved_keys.h"
+#include "platform/assets/asset_database.h"
 #include "platform/assets/registry.h"
 #include "platform/ui/ui_action.h"
 #include "platform/core/random.h"
 #include "platform/store/store.h"
+#include "screens/character_button_portrait.h"
 #include "screens/chest_card.h"
 
 void ChestManager::Start() {
@@ -44,6 +46,21 @@ void ChestManager::Initialize() {
   if (unAvailableHeros.empty()) gameObject().SetActive(false);
 }
 
+namespace {
+
+// The granted hero drawn from its template, for a record that has no picture of its own; empty
+// where the template is missing or nothing draws (a headless run).
+bf::SpriteRef HeroPortrait(const ChestCard& card, const std::string& itemName) {
+  bf::AssetDatabase* assets = bf::AssetDatabase::Find();
+  if (!assets || itemName.empty()) return {};
+  bf::PrefabRef hero;
+  hero.name = card.heroTemplateFolder + "/" + itemName;
+  hero.prefab = assets->FindPrefab(hero.name);
+  return UnitPortrait("portrait/" + hero.name, hero);
+}
+
+}  // namespace
+
 void ChestManager::OpenChest() {
   if (unAvailableHeros.empty()) {
     CloseChestPanel();
@@ -66,7 +83,13 @@ void ChestManager::OpenChest() {
   if (chestCard) {
     chestCard->SetActive(true);
     if (ChestCard* card = chestCard->GetComponent<ChestCard>()) {
-      if (card->itemImage) card->itemImage->sprite = granted->sprite;
+      if (bf::Image* image = card->itemImage.get()) {
+        image->sprite = granted->sprite ? granted->sprite : HeroPortrait(*card, granted->itemName);
+        if (image->sprite) {
+          image->color = {1, 1, 1, 1};
+          image->preserveAspect = true;
+        }
+      }
       if (card->itemName) card->itemName->text = granted->itemName;
     }
   }

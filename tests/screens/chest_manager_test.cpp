@@ -9,6 +9,7 @@
 
 #include "frame/event_manager.h"
 #include "menu_world.h"
+#include "platform/render/render_system.h"
 #include "screens/chest_card.h"
 
 namespace {
@@ -93,6 +94,18 @@ TEST_F(ChestTest, AChestWithEveryHeroOwnedHidesItself) {
   Open();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(chest->HasUnavailableHero());
+}
+
+// The card shows the granted hero drawn from its template, not a flat tile.
+TEST_F(ChestTest, TheCardShowsAPortraitOfTheGrantedHero) {
+  if (!bf::RenderSystem::Get().available()) GTEST_SKIP() << bf::RenderSystem::Get().unavailableReason();
+  Open();
+  Press("ChestManager.OpenChest");
+  const bf::Image& picture = *chest->chestCard->GetComponent<ChestCard>()->itemImage;
+  ASSERT_TRUE(picture.sprite) << "the card has no picture";
+  EXPECT_EQ(picture.sprite.name, "portrait/Heroes/" + CardName());
+  EXPECT_GT(picture.sprite->size.x, 0);
+  EXPECT_EQ(picture.color, (bf::Color{1, 1, 1, 1})) << "the portrait is shown untinted";
 }
 
 }  // namespace
