@@ -6,7 +6,10 @@
 #include "frame/game_state_manager.h"
 #include "frame/saved_keys.h"
 #include "platform/assets/registry.h"
+#include "platform/core/screen.h"
+#include "platform/ui/canvas.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/store/store.h"
 #include "screens/character_button.h"
 #include "screens/game_ui_manager.h"
@@ -44,11 +47,18 @@ void CharacterTutorialManager::ShowPointingHand() {
   bf::Button* button = buttonToClick.get();
   if (!button || !pointingHand) return;
   pointingHand->SetActive(true);
-  // The hand sits on the button's right edge, pointing in, so the picture and price stay in
-  // sight wherever the bar is laid out.
+  // The hand stands just beside the button, pointing at it, so the picture and the price stay in
+  // sight: to its right, or to its left where the bar runs along the screen's right edge.
   const bf::Rect at = bf::RectTransform::Of(button->gameObject()).screenRect();
   const bf::Vector3 centre = button->transform().position();
-  pointingHand->transform().setPosition({at.x + at.width, centre.y, centre.z});
+  // The hand has not been laid out while hidden: its size in pixels is its own size on its canvas.
+  const bf::Canvas* canvas = pointingHand->GetComponentInParent<bf::Canvas>();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  const float half = pointingHandRectTransform ? pointingHandRectTransform->sizeDelta.x * scale / 2 : 0.0f;
+  const float gap = at.width * 0.06f;
+  const bool roomOnTheRight = at.x + at.width + gap + 2 * half <= static_cast<float>(bf::Screen::width());
+  const float x = roomOnTheRight ? at.x + at.width + gap + half : at.x - gap - half;
+  pointingHand->transform().setPosition({x, centre.y, centre.z});
   bf::Handle<CharacterTutorialManager> self(this);
   button->onClick.AddListener([self] {
     if (self) self->HidePointingHand();

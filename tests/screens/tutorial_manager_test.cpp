@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle_screen_world.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
@@ -85,8 +88,15 @@ TEST_P(PointingHandTest, TheHandPointsAtTheNewestUnlockedTroopAfterASecond) {
   Frames(1);
   const bf::Rect at = bf::RectTransform::Of(button->gameObject()).screenRect();
   const bf::Rect hand = bf::RectTransform::Of(*Hand()).screenRect();
-  EXPECT_NEAR(hand.x + hand.width / 2, at.x + at.width, 1.0f);
+  // Beside the button, never over its picture or price, and wholly on the screen.
+  const bool beside = hand.x >= at.x + at.width || hand.x + hand.width <= at.x;
+  EXPECT_TRUE(beside) << "the hand covers the button: hand x " << hand.x << ".." << hand.x + hand.width
+                      << ", button x " << at.x << ".." << at.x + at.width;
+  EXPECT_LT(std::min(std::abs(hand.x - (at.x + at.width)), std::abs(hand.x + hand.width - at.x)), at.width * 0.2f)
+      << "the hand stands right next to the button it points at";
   EXPECT_NEAR(hand.y + hand.height / 2, at.y + at.height / 2, 1.0f);
+  EXPECT_GE(hand.x, 0);
+  EXPECT_LE(hand.x + hand.width, static_cast<float>(bf::Screen::width()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PointingHandTest,
