@@ -128,7 +128,9 @@ TEST_F(DriverScreenshot, InputCommandsThroughTheBuiltGameAnswerEveryLine) {
   EXPECT_EQ(replies[5], json::parse(R"({"ok":true,"horizontal":0.5,"vertical":-0.25})"));
   EXPECT_EQ(replies[6]["error"], "missing \"v\"");
   EXPECT_EQ(replies[7]["labels"], json::parse(R"({"Caption":"Go!"})"));
-  EXPECT_NEAR(replies[7]["time"].get<double>(), 0.1, 1e-6);
+  // The tap and the axis that were carried out each ran the frame they arrived in; the refused
+  // commands ran none.
+  EXPECT_NEAR(replies[7]["time"].get<double>(), 0.1 + 2.0 / 60.0, 1e-6);
 }
 
 // A real SDL window on SDL's off-screen video driver: no display needed, the same frame loop.
