@@ -24,11 +24,15 @@ void WireGame(Engine& engine) {
     if (!engine.inFrame()) ui->BuildDrawList();
     return &ui->drawList();
   });
-  Input::SetWorldPicker([](Vector2 screenPoint) {
+  Input::WorldFinger world;
+  world.press = [](int id, Vector2 screenPoint) {
     WorldPress& press = lastPress();
-    press.object = Handle<GameObject>(PhysicsPick(screenPoint));
+    press.object = Handle<GameObject>(PhysicsPick(screenPoint, id));
     ++press.count;
-  });
+  };
+  world.move = [](int id, std::optional<Vector2> screenPoint) { PhysicsDrag(id, screenPoint); };
+  world.lift = [](int id) { PhysicsRelease(id); };
+  Input::SetWorldFinger(std::move(world));
 }
 
 const WorldPress& LastWorldPress() { return lastPress(); }

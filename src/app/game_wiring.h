@@ -1,7 +1,8 @@
 #pragma once
 // What joins the engine's parts into a playable game, for every run (a window or headless):
 // the renderer draws the interface's draw list over the scene, and a press that no interface
-// element takes goes on to the collider under it, seen through the main camera.
+// element takes goes on to the collider under it, seen through the main camera, and that
+// finger's moves and lift follow it into the world (a drag across colliders enters each).
 #include "platform/core/engine.h"
 
 namespace bf::app {

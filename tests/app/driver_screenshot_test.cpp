@@ -128,7 +128,9 @@ TEST_F(DriverScreenshot, InputCommandsThroughTheBuiltGameAnswerEveryLine) {
   EXPECT_EQ(replies[5], json::parse(R"({"ok":true,"horizontal":0.5,"vertical":-0.25})"));
   EXPECT_EQ(replies[6]["error"], "missing \"v\"");
   EXPECT_EQ(replies[7]["labels"], json::parse(R"({"Caption":"Go!"})"));
-  EXPECT_NEAR(replies[7]["time"].get<double>(), 0.1, 1e-6);
+  // The tap and the axis that were carried out each ran the frame they arrived in; the refused
+  // commands ran none.
+  EXPECT_NEAR(replies[7]["time"].get<double>(), 0.1 + 2.0 / 60.0, 1e-6);
 }
 
 // A real SDL window on SDL's off-screen video driver: no display needed, the same frame loop.
@@ -136,16 +138,22 @@ TEST_F(DriverScreenshot, AWindowedRunAnswersBetweenFramesAndTakesItsPicture) {
   const bftest::ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
   bftest::ProcessResult raw;
   const auto replies = Drive({R"({"op":"wait","seconds":0.3})", ShotCommand(Shot("window.png")).dump(),
-                              R"({"op":"tap","screen":[70, 160]})", R"({"op":"quit"})", R"({"op":"state"})"},
+                              R"({"op":"tap","screen":[70, 160]})",
+                              R"({"op":"drag","from":[200,100],"to":[260,40],"seconds":0.2})", R"({"op":"state"})",
+                              R"({"op":"quit"})", R"({"op":"state"})"},
                              {"--size", "320x200"}, &raw);
   if (raw.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << raw.err;
   EXPECT_EQ(raw.exitCode, 0) << raw.err;
-  ASSERT_EQ(replies.size(), 4u) << raw.out << raw.err << "nothing is answered after quit";
+  ASSERT_EQ(replies.size(), 6u) << raw.out << raw.err << "nothing is answered after quit";
   EXPECT_GE(replies[0]["unscaledTime"].get<double>(), 0.3) << "a window's wait counts its clock";
   EXPECT_EQ(replies[1]["width"], 320);
   ExpectFieldPicture(Shot("window.png"), 320, 200);
   EXPECT_EQ(replies[2]["ui"], "Canvas/Go");
-  EXPECT_EQ(replies[3], json::parse(R"({"ok":true})"));
+  EXPECT_EQ(replies[3]["to"], json::parse("[260.0, 40.0]")) << replies[3].dump();
+  EXPECT_GE(replies[3]["frames"].get<long>(), 2) << "the press's frame and at least one moving";
+  EXPECT_GE(replies[4]["unscaledTime"].get<double>() - replies[0]["unscaledTime"].get<double>(), 0.2)
+      << "a window's drag takes its time by the clock";
+  EXPECT_EQ(replies[5], json::parse(R"({"ok":true})"));
 }
 
 TEST_F(DriverScreenshot, AWindowedRunEndsWhenItsInputEnds) {

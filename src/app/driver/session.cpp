@@ -1,5 +1,6 @@
 #include "app/driver/session.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bf::driver {
@@ -16,6 +17,31 @@ void Session::Wait(double seconds) {
     return;
   }
   for (long frames = FramesFor(seconds); frames > 0 && !engine().quitRequested(); --frames) run_.StepFrame();
+}
+
+void Session::RunInputFrame() {
+  if (!engine().quitRequested()) run_.StepFrame();
+}
+
+long Session::RunFramesAcross(double seconds, const std::function<void(double share)>& beforeFrame) {
+  long frames = 0;
+  auto step = [&](double share) {
+    beforeFrame(share);
+    run_.StepFrame();
+    ++frames;
+  };
+  if (run_.window()) {
+    const double start = engine().unscaledTime();
+    for (double share = 0; !engine().quitRequested();) {
+      step(share);
+      if (share >= 1) break;
+      share = seconds > 0 ? std::min(1.0, (engine().unscaledTime() - start) / seconds) : 1.0;
+    }
+    return frames;
+  }
+  const long moves = std::max(1L, FramesFor(seconds));
+  for (long k = 0; k <= moves && !engine().quitRequested(); ++k) step(static_cast<double>(k) / static_cast<double>(moves));
+  return frames;
 }
 
 bool Session::WaitUntil(const std::function<bool()>& condition, double timeoutSeconds) {

@@ -19,6 +19,14 @@ class Session {
   // Lets that many unscaled seconds pass (headless: that many fixed frames, at once). Stops
   // early when the game quits.
   void Wait(double seconds);
+  // Runs the frame that an input just given arrives in, as a touch is seen by the frame it
+  // lands in: one fixed frame headless, one real frame in a window.
+  void RunInputFrame();
+  // Runs frames across that many unscaled seconds, calling `beforeFrame(share)` before each
+  // with the share of the time passed by then: first 0, last exactly 1 (headless: 0, 1/n, ..., 1
+  // over n + 1 frames, n being the seconds' fixed frames and at least one; in a window, by the
+  // clock). Stops early when the game quits. Returns the number of frames run.
+  long RunFramesAcross(double seconds, const std::function<void(double share)>& beforeFrame);
   // Runs frames until the condition holds (it is asked before the first frame and after each)
   // or the timeout in unscaled seconds has passed; whether it held.
   bool WaitUntil(const std::function<bool()>& condition, double timeoutSeconds);

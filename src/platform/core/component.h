@@ -50,7 +50,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  // Contacts (physics) and taps on this object's collider.
+  // Contacts (physics), and fingers on this object's collider: pressed on it, lifted after
+  // pressing it, or moved onto it while held down after a press on the world (a finger dragged
+  // across a row of cells enters each).
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
@@ -59,6 +61,7 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
+  virtual void OnPointerDragEnter() {}
   // The app went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool) {}
 

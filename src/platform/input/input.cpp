@@ -91,9 +91,12 @@ void Input::PointerDown(int id, const Vector2& p) {
   auto it = std::find_if(in.touches_.begin(), in.touches_.end(), [&](const Touch& t) { return t.fingerId == id; });
   if (it == in.touches_.end()) in.touches_.push_back({id, p, {0, 0}, TouchPhase::Began});
   else *it = {id, p, {0, 0}, TouchPhase::Began};
+  in.liftFromWorld(id);  // its lift was lost
   bool taken = false;
   if (UiSystem* ui = UiSystem::Find()) taken = ui->PointerDown(id, p);
-  if (!taken && in.picker_) in.picker_(p);
+  if (taken || !in.world_.press) return;
+  in.onWorld_.insert(id);
+  in.world_.press(id, p);
 }
 
 void Input::PointerMove(int id, const Vector2& p) {
@@ -105,7 +108,13 @@ void Input::PointerMove(int id, const Vector2& p) {
       t.position = p;
       if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
     }
-  if (UiSystem* ui = UiSystem::Find()) ui->PointerMove(id, p);
+  UiSystem* ui = UiSystem::Find();
+  if (ui) ui->PointerMove(id, p);
+  if (in.onWorld_.count(id) && in.world_.move) {
+    // The interface comes first for a moving finger as well: over it, the world sees nothing.
+    const bool covered = ui && !ui->RaycastAll(p).empty();
+    in.world_.move(id, covered ? std::nullopt : std::optional<Vector2>(p));
+  }
 }
 
 void Input::PointerUp(int id, const Vector2& p) {
@@ -118,6 +127,7 @@ void Input::PointerUp(int id, const Vector2& p) {
       t.phase = TouchPhase::Ended;
     }
   if (UiSystem* ui = UiSystem::Find()) ui->PointerUp(id, p, id == kMousePointer);
+  in.liftFromWorld(id);
 }
 
 void Input::ReleaseEverything() {
@@ -128,6 +138,7 @@ void Input::ReleaseEverything() {
     t.phase = TouchPhase::Ended;
     if (ui) ui->CancelPointer(t.fingerId);
   }
+  while (!in.onWorld_.empty()) in.liftFromWorld(*in.onWorld_.begin());
   if (ui) ui->CancelPointer(kMousePointer);
   for (size_t i = 1; i < in.held_.size(); ++i)
     if (in.held_[i]) KeyUp(static_cast<KeyCode>(i));
@@ -194,6 +205,17 @@ bool Input::anyPointerDown() {
 int Input::touchCount() { return static_cast<int>(InputSystem::Get().touches_.size()); }
 std::vector<Touch> Input::touches() { return InputSystem::Get().touches_; }
 
-void Input::SetWorldPicker(std::function<void(Vector2)> picker) { InputSystem::Get().picker_ = std::move(picker); }
+void InputSystem::liftFromWorld(int id) {
+  if (!onWorld_.erase(id)) return;
+  if (world_.lift) world_.lift(id);
+}
+
+void Input::SetWorldFinger(WorldFinger world) { InputSystem::Get().world_ = std::move(world); }
+
+void Input::SetWorldPicker(std::function<void(Vector2)> picker) {
+  WorldFinger world;
+  if (picker) world.press = [picker = std::move(picker)](int, Vector2 p) { picker(p); };
+  SetWorldFinger(std::move(world));
+}
 
 }  // namespace bf

@@ -2,12 +2,15 @@
 // Player input: fingers, the mouse (pointer 0, a finger that can also hover) and keys, fed by
 // the app's SDL events (HandleSdlEvent) or by the automation driver through the same entry
 // points. Every pointer goes to the interface first (the top-most element under it takes it);
-// a press that no interface element takes goes to the world picker (taps on colliders).
+// a press that no interface element takes goes to the world (taps on colliders), and that
+// finger stays on the world until it lifts: its moves and its lift go there too.
 //
 // Axes "Horizontal" and "Vertical", each −1..1: the driver's override while one is set (and the
 // on-screen joystick could be reached by a finger), else the on-screen Joystick being dragged,
 // else the keys A/D and W/S or the arrow keys.
 #include <functional>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -62,7 +65,16 @@ class Input {
   static int touchCount();
   static std::vector<Touch> touches();
 
-  // Called with the screen point of every press that no interface element took.
+  // What the world does with a finger whose press no interface element took: `press` with the
+  // pointer and its screen point; then, until it lifts, `move` with each new point (empty while
+  // the interface covers it) and `lift` once. Any of them may be empty.
+  struct WorldFinger {
+    std::function<void(int id, Vector2 point)> press;
+    std::function<void(int id, std::optional<Vector2> point)> move;
+    std::function<void(int id)> lift;
+  };
+  static void SetWorldFinger(WorldFinger world);
+  // A world that only takes presses: called with the screen point of each.
   static void SetWorldPicker(std::function<void(Vector2)> picker);
 };
 
@@ -85,7 +97,9 @@ class InputSystem : public EngineSystem {
   std::vector<bool> down_ = held_, up_ = held_;
   std::vector<Touch> touches_;
   Vector2 pointer_{0, 0};
-  std::function<void(Vector2)> picker_;
+  Input::WorldFinger world_;
+  std::set<int> onWorld_;  // pointers whose press went to the world, until they lift
+  void liftFromWorld(int id);
   bool overridden_ = false;
   Vector2 override_{0, 0};
   long reachableFrame_ = -1;

@@ -60,17 +60,28 @@ void TellEnabledComponents(GameObject& object, Call call) {
 }
 }  // namespace
 
-GameObject* PhysicsPick(const Vector2& screenPoint) {
-  PhysicsWorld& world = PhysicsWorld::Get();
-  world.pressedObject.reset();
+namespace {
+// The object of the first collider under a screen point, seen through the main camera.
+GameObject* ObjectUnder(const Vector2& screenPoint) {
   Camera* camera = Camera::main();
   if (!camera) return nullptr;
   const Ray ray = camera->ScreenPointToRay(screenPoint);
   RaycastHit hit;
-  const bool preferred = world.pickFirstLayers != 0 && Physics::Raycast(ray, hit, kInfinity, world.pickFirstLayers);
+  const PhysicsWorld* world = PhysicsWorld::Find();
+  const int first = world ? world->pickFirstLayers : 0;
+  const bool preferred = first != 0 && Physics::Raycast(ray, hit, kInfinity, first);
   if (!preferred && !Physics::Raycast(ray, hit)) return nullptr;
-  Handle<GameObject> picked(&hit.collider->gameObject());
-  world.pressedObject = picked;
+  return &hit.collider->gameObject();
+}
+}  // namespace
+
+GameObject* PhysicsPick(const Vector2& screenPoint, int pointerId) {
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.pressedObjects.erase(pointerId);
+  Handle<GameObject> picked(ObjectUnder(screenPoint));
+  world.objectsUnderFinger[pointerId] = picked;
+  if (!picked) return nullptr;
+  world.pressedObjects[pointerId] = picked;
   TellEnabledComponents(*picked, [](Component& c) { c.OnPointerDown(); });
   return picked.get();
 }
@@ -84,10 +95,23 @@ void SetPickFirstLayers(int layerMask) {
   PhysicsWorld::Get().pickFirstLayers = layerMask;
 }
 
-GameObject* PhysicsRelease() {
+GameObject* PhysicsDrag(int pointerId, const std::optional<Vector2>& screenPoint) {
   PhysicsWorld& world = PhysicsWorld::Get();
-  Handle<GameObject> pressed = world.pressedObject;
-  world.pressedObject.reset();
+  Handle<GameObject> under(screenPoint ? ObjectUnder(*screenPoint) : nullptr);
+  Handle<GameObject>& was = world.objectsUnderFinger[pointerId];
+  if (was.get() == under.get()) return under.get();
+  was = under;
+  if (under) TellEnabledComponents(*under, [](Component& c) { c.OnPointerDragEnter(); });
+  return under.get();
+}
+
+GameObject* PhysicsRelease(int pointerId) {
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.objectsUnderFinger.erase(pointerId);
+  auto it = world.pressedObjects.find(pointerId);
+  if (it == world.pressedObjects.end()) return nullptr;
+  Handle<GameObject> pressed = it->second;
+  world.pressedObjects.erase(it);
   if (!pressed) return nullptr;
   TellEnabledComponents(*pressed, [](Component& c) { c.OnPointerUp(); });
   return pressed.get();

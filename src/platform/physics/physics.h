@@ -11,6 +11,7 @@
 // were made, enabled or disabled since the last query are seen at once; other transform changes
 // are seen by the first query of each frame and each fixed step (SyncTransforms forces it).
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -66,17 +67,23 @@ class Physics {
   static void SyncTransforms();
 };
 
-// A tap on the world: casts the main camera's ray through the screen point (pixels from the
+// A press on the world: casts the main camera's ray through the screen point (pixels from the
 // lower-left corner) and calls OnPointerDown on every enabled component of the object of the
 // first collider hit. Returns that object, or null when there is no camera or nothing was hit.
-// The input layer calls it for taps the user interface did not take.
-GameObject* PhysicsPick(const Vector2& screenPoint);
-// Taps look for colliders of these layers first and take the nearest collider of any layer only
-// when none of them is under the finger: a target that matters (a placement cell) wins over what
-// stands in front of it on screen. 0 turns it off. Kept by the engine until changed.
+// The input layer calls it, with the pointer's id, for presses the user interface did not take.
+GameObject* PhysicsPick(const Vector2& screenPoint, int pointerId = 0);
+// Taps and drags look for colliders of these layers first and take the nearest collider of any
+// layer only when none of them is under the finger: a target that matters (a placement cell)
+// wins over what stands in front of it on screen. 0 turns it off. Kept by the engine until changed.
 void SetPickFirstLayers(int layerMask);
-// The finger lifted: OnPointerUp on every enabled component of the object the last PhysicsPick
-// found (wherever the finger is now), once. Returns that object, or null.
-GameObject* PhysicsRelease();
+// That finger moved while still down: `screenPoint` is where it is now, or empty while the
+// interface covers it. When the object of the first collider under it is not the one it was
+// over (the pressed one, to begin with), OnPointerDragEnter is called on every enabled
+// component of that object; moving on within one collider calls nothing, and leaving a collider
+// and coming back enters it again. Returns the object under the finger, or null.
+GameObject* PhysicsDrag(int pointerId, const std::optional<Vector2>& screenPoint);
+// That finger lifted: OnPointerUp on every enabled component of the object its press reached
+// (wherever the finger is now), once. Returns that object, or null.
+GameObject* PhysicsRelease(int pointerId = 0);
 
 }  // namespace bf

@@ -4,6 +4,7 @@
 // moved); after the step it writes the poses of dynamic bodies back into their transforms and
 // then delivers the contacts. Gravity comes from project.json ("gravity", the y component) when
 // an assets folder is installed, else (0, -9.81, 0).
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,9 @@ class PhysicsWorld : public EngineSystem {
   Vector3 gravity() const;
   void setGravity(const Vector3& g);
   bool queriesHitTriggers = true;
-  // The object of the last tap on a collider, until the finger is lifted.
-  Handle<GameObject> pressedObject;
+  // By pointer: the object its press on a collider reached, until the finger is lifted, and
+  // the object the finger is over now (empty over nothing), while it is down on the world.
+  std::map<int, Handle<GameObject>> pressedObjects, objectsUnderFinger;
   // Layers a world tap looks for first, before the nearest collider of any layer (0: none).
   int pickFirstLayers = 0;
 

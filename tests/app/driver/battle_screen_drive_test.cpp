@@ -75,6 +75,21 @@ TEST_F(DriverBattleScreen, TroopAndHeroCellsAreTappedAsAFingerWould) {
   EXPECT_EQ(reply["ok"], false) << "the grid is gone once the battle starts";
 }
 
+// Clearing the grid destroys its units at the end of the press's frame; the press replies after
+// that frame, so the next tap meets the freed cell, not the unit that stood on it.
+TEST_F(DriverBattleScreen, ACellTappedRightAfterClearingTheGridTakesANewUnit) {
+  StartAtLevel(3);
+  const Json first = Send(R"({"op":"tap","cell":[0,0]})");
+  ASSERT_EQ(first["ok"], true) << first.dump();
+  ASSERT_TRUE(first["object"].is_string()) << first.dump();
+  ASSERT_EQ(State()["players"], 1);
+  ASSERT_EQ(Send(R"({"op":"press","action":"GameUIManager.ClearGrid"})")["ok"], true);
+  EXPECT_EQ(State()["players"], 0) << "the press's frame removed the unit";
+  const Json again = Send(R"({"op":"tap","cell":[0,0]})");
+  EXPECT_EQ(again["object"], first["object"]) << again.dump();
+  EXPECT_EQ(State()["players"], 1);
+}
+
 TEST_F(DriverBattleScreen, EveryCellOfTheLargestGridIsReachableInBothOrientations) {
   for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
     StartAtLevel(7, w, h);

@@ -2,6 +2,10 @@
 // tap falls through to the world.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/input/input.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -114,6 +118,37 @@ TEST_F(UiRouting, WhatDoesNotTakeThePointerLetsItThrough) {
   bf::Input::Tap(kCentre);
   EXPECT_EQ(picked.size(), 1u);
   EXPECT_FALSE(bf::EventSystem::IsPointerOverGameObject(kCentre));
+}
+
+// A finger pressed on the world stays there until it lifts: its moves go to the world too,
+// as nothing while the interface covers them; a finger the interface took never reaches it.
+TEST_F(UiRouting, AFingerPressedOnTheWorldIsFollowedThereUntilItLifts) {
+  bf::GameObject* canvas = MakeCanvas();
+  MakeButton(canvas, "Button", kCentreBox);
+  std::vector<std::string> world;
+  auto point = [](bf::Vector2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); };
+  bf::Input::WorldFinger finger;
+  finger.press = [&](int id, bf::Vector2 p) { world.push_back("press " + std::to_string(id) + " " + point(p)); };
+  finger.move = [&](int id, std::optional<bf::Vector2> p) {
+    world.push_back("move " + std::to_string(id) + " " + (p ? point(*p) : "covered"));
+  };
+  finger.lift = [&](int id) { world.push_back("lift " + std::to_string(id)); };
+  bf::Input::SetWorldFinger(finger);
+
+  bf::Input::PointerMove(4, {100, 100});  // not down: nothing
+  bf::Input::PointerDown(4, {100, 100});
+  bf::Input::PointerMove(4, {200, 300});
+  bf::Input::PointerMove(4, kCentre);  // over the button
+  bf::Input::PointerUp(4, kCentre);
+  bf::Input::PointerMove(4, {100, 100});  // lifted: nothing
+  bf::Input::PointerDown(5, kCentre);      // the button takes this one
+  bf::Input::PointerMove(5, {100, 100});
+  bf::Input::PointerUp(5, {100, 100});
+  bf::Input::PointerDown(6, {100, 100});
+  bf::Input::ReleaseEverything();
+  EXPECT_EQ(world, (std::vector<std::string>{"press 4 100,100", "move 4 200,300", "move 4 covered", "lift 4",
+                                             "press 6 100,100", "lift 6"}));
+  bf::Input::SetWorldFinger({});
 }
 
 TEST_F(UiRouting, PressedButtonDarkensAndDisabledButtonGreysOut) {
