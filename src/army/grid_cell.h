@@ -26,6 +26,9 @@ class GridCellBase : public bf::Component {
 class gridcell : public GridCellBase {
  public:
   void OnPointerDown() override;
+  // A finger dragged across the grid fills each free cell it crosses, each at its price, as
+  // taps would; a refusal ("Out of coins") opens its dialog, which takes the finger over.
+  void OnPointerDragEnter() override { OnPointerDown(); }
 
  private:
   void SpawnCharacter();

@@ -75,6 +75,32 @@ TEST_F(DriverBattleScreen, TroopAndHeroCellsAreTappedAsAFingerWould) {
   EXPECT_EQ(reply["ok"], false) << "the grid is gone once the battle starts";
 }
 
+// A finger dragged along a row of the 4 x 4 grid places a troop on every cell it crosses; along
+// a row longer than the budget it fills what the coins pay for and stops with "Out of coins".
+TEST_F(DriverBattleScreen, ADragAcrossFreeCellsFillsEachOne) {
+  StartAtLevel(3);
+  ASSERT_EQ(Send(R"({"op":"tap","cell":[1,2]})")["ok"], true);  // one taken already
+  const int budget = State()["budget"].get<int>();
+  Json reply = Send(R"({"op":"drag","from":{"cell":[1,0]},"to":{"cell":[1,3]},"seconds":0.5})");
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  Json state = State();
+  EXPECT_EQ(state["players"], 4) << "each of the row's four cells holds one troop";
+  EXPECT_EQ(state["budget"], budget - 3 * 20) << "three new swordsmen, each at its price";
+  EXPECT_TRUE(state["dialog"].is_null());
+
+  // Every row of the grid in one sweep, with coins for only part of it.
+  const int afford = state["budget"].get<int>() / 20;
+  for (int i = 0; i < 4; ++i) {
+    const std::string row = std::to_string(i);
+    Send(R"({"op":"drag","from":{"cell":[)" + row + R"(,0]},"to":{"cell":[)" + row + R"(,3]},"seconds":0.4})");
+  }
+  state = State();
+  EXPECT_EQ(state["players"], 4 + afford) << state.dump();
+  EXPECT_LT(state["budget"].get<int>(), 20);
+  ASSERT_TRUE(state["dialog"].is_object()) << "the refusal is told";
+  EXPECT_EQ(state["dialog"]["title"], "Out of coins");
+}
+
 // Clearing the grid destroys its units at the end of the press's frame; the press replies after
 // that frame, so the next tap meets the freed cell, not the unit that stood on it.
 TEST_F(DriverBattleScreen, ACellTappedRightAfterClearingTheGridTakesANewUnit) {
