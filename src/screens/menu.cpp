@@ -30,12 +30,6 @@ int WalletTotal() {
   return bf::PlayerPrefs::GetInt(SavedKeys::Coins, 0);
 }
 
-void SetAlpha(bf::GameObject* button, const bf::Color& colour, float alpha) {
-  if (!button) return;
-  if (bf::Image* image = button->GetComponent<bf::Image>()) image->color = bf::Color(colour.r, colour.g, colour.b, alpha);
-}
-
-constexpr float kDimmedAlpha = 0.35f;
 constexpr const char* kDefaultBattleScene = "Desert";
 
 }  // namespace
@@ -59,11 +53,10 @@ void Menu::ToggleAudio(bool toggleValue) {
   // The click comes before the switch: turning audio off still clicks, turning it on is silent.
   Click();
   if (toggleValue) audioEnabled = !audioEnabled;
-  bf::Color colour(1, 1, 1, 1);
-  if (AudioOnBtn)
-    if (bf::Image* image = AudioOnBtn->GetComponent<bf::Image>()) colour = image->color;
-  SetAlpha(AudioOnBtn.get(), colour, audioEnabled ? 1.0f : kDimmedAlpha);
-  SetAlpha(AudioOffBtn.get(), colour, audioEnabled ? kDimmedAlpha : 1.0f);
+  // One switch that shows the state it is in: the two buttons share one place and only the
+  // current state's is shown; either one flips the state.
+  if (AudioOnBtn) AudioOnBtn->SetActive(audioEnabled);
+  if (AudioOffBtn) AudioOffBtn->SetActive(!audioEnabled);
   bf::PlayerPrefs::SetInt(SavedKeys::EnableAudio, audioEnabled ? 1 : 0);
   if (SoundManager* sound = SoundManager::Instance.get()) {
     sound->audioEnabled = audioEnabled;

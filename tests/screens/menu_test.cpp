@@ -9,7 +9,9 @@
 #include "frame/currency_manager.h"
 #include "menu_world.h"
 #include "screens/dialog_state_field.h"
+#include "platform/ui/driver_queries.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "screens/load_screen_manager.h"
 #include "screens/message_dialog.h"
 #include "screens/sound_manager.h"
@@ -21,9 +23,19 @@ namespace {
 class MenuTest : public menu_test::MenuWorld {
  protected:
   void SetUp() override { PublishDialogsToDriver(); }
-  static float Alpha(const bf::Handle<bf::GameObject>& button) { return button->GetComponent<bf::Image>()->color.a; }
   static int Saved(const char* key) { return bf::PlayerPrefs::GetInt(key, -1); }
   static std::string CoinLabel() { return Menu::Instance->coinsText->text; }
+  // The audio switch is one control: exactly one of its two buttons is visible, and its words.
+  static std::string SwitchShows() {
+    std::string shown;
+    int visible = 0;
+    for (const auto& b : bf::ui::VisibleButtons())
+      if (b.action == "Menu.ToggleAudio") {
+        ++visible;
+        shown = bf::GameObject::Find(b.path)->GetComponentInChildren<bf::Text>()->text;
+      }
+    return visible == 1 ? shown : std::to_string(visible) + " audio buttons visible";
+  }
   // Runs frames until the scene of that name is active, for at most `seconds`.
   bool WaitForScene(const std::string& name, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / menu_test::kFrame) && ActiveScene() != name; ++i) Frames(1);
@@ -38,8 +50,7 @@ TEST_F(MenuTest, AFreshInstallOpensWithAudioOffAndStoresIt) {
   ASSERT_TRUE(Menu::Instance);
   EXPECT_FALSE(Menu::Instance->audioOn());
   EXPECT_EQ(Saved("EnableAudio"), 0);
-  EXPECT_FLOAT_EQ(Alpha(Menu::Instance->AudioOffBtn), 1.0f);
-  EXPECT_FLOAT_EQ(Alpha(Menu::Instance->AudioOnBtn), 0.35f);
+  EXPECT_EQ(SwitchShows(), "SOUND OFF");
   EXPECT_FALSE(SoundManager::Instance->audioEnabled);
   EXPECT_EQ(CoinLabel(), "0");
 }
@@ -50,10 +61,10 @@ TEST_F(MenuTest, TheAudioToggleFlipsTheSwitchAndStoresItEachTime) {
   EXPECT_TRUE(Menu::Instance->audioOn());
   EXPECT_EQ(Saved("EnableAudio"), 1);
   EXPECT_TRUE(SoundManager::Instance->audioEnabled);
-  EXPECT_FLOAT_EQ(Alpha(Menu::Instance->AudioOnBtn), 1.0f);
-  EXPECT_FLOAT_EQ(Alpha(Menu::Instance->AudioOffBtn), 0.35f);
-  Press("Menu.ToggleAudio", 1);
+  EXPECT_EQ(SwitchShows(), "SOUND ON");
+  Press("Menu.ToggleAudio");
   EXPECT_FALSE(Menu::Instance->audioOn());
+  EXPECT_EQ(SwitchShows(), "SOUND OFF");
   EXPECT_EQ(Saved("EnableAudio"), 0);
   EXPECT_FALSE(SoundManager::Instance->audioEnabled);
 }
@@ -63,7 +74,7 @@ TEST_F(MenuTest, TheSavedSwitchIsShownWhenTheMenuOpens) {
   SetWallet(250);
   Load("Menu");
   EXPECT_TRUE(Menu::Instance->audioOn());
-  EXPECT_FLOAT_EQ(Alpha(Menu::Instance->AudioOnBtn), 1.0f);
+  EXPECT_EQ(SwitchShows(), "SOUND ON");
   EXPECT_EQ(CoinLabel(), "250");
 }
 
