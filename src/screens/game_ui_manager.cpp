@@ -26,6 +26,7 @@
 #include "screens/sound_manager.h"
 #include "screens/tutorial_manager.h"
 #include "screens/character_button_portrait.h"
+#include "screens/refused_cue.h"
 
 
 namespace {
@@ -290,7 +291,14 @@ void GameUIManager::AddCharacterButtons() {
     troop.button.reset(button);
     // Troop type i unlocks on level index i.
     if (current < i) {
-      if (auto* press = button->gameObject().GetComponent<bf::Button>()) press->interactable = false;
+      if (auto* press = button->gameObject().GetComponent<bf::Button>()) {
+        press->interactable = false;
+        // A tap on a locked troop is answered with a shake, so the finger knows it was heard.
+        bf::Handle<bf::GameObject> control(&button->gameObject());
+        press->onRefused.AddListener(button, [control] {
+          if (control) RefusedCue::Play(*control);
+        });
+      }
       if (bf::Image* picture = button->UnitImage.get()) picture->color.a = 0.35f;
       if (button->disabledLabel) button->disabledLabel->SetActive(true);
     }

@@ -10,6 +10,7 @@
 #include "platform/store/store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/sprite.h"
+#include "screens/refused_cue.h"
 #include "screens/rewarded_ad.h"
 #include "screens/shop_manager.h"
 
@@ -123,7 +124,10 @@ void ShopItem::BuyItem() {
   // A price of 0 means the entry is not sold for coins, so it must not unlock for free.
   if (!wallet || isUnlocked || cost <= 0) return;
   const int total = wallet->GetTotalCoins();
-  if (total < cost) return;
+  if (total < cost) {
+    if (buyButton) RefusedCue::Play(buyButton->gameObject());
+    return;
+  }
   UnlockItem();
   wallet->SetTotalCoins(total - cost);
 }

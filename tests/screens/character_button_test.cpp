@@ -7,6 +7,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "screens/character_selector.h"
+#include "screens/refused_cue.h"
 
 namespace {
 
@@ -90,6 +91,27 @@ TEST_F(UnitBarTest, LockedButtonsAreNotOffered) {
   int offered = 0;
   for (const auto& b : bf::ui::VisibleButtons()) offered += b.action == "CharacterButton.SelectCharacter" ? 1 : 0;
   EXPECT_EQ(offered, 2);
+}
+
+// A tap on a locked troop selects nothing, but the button shakes, so the finger knows it was heard.
+TEST_F(UnitBarTest, ATapOnALockedTroopSelectsNothingAndShakesTheButton) {
+  LoadLevel(1);
+  CharacterButton& locked = *Screen().charBtns.at(3);
+  ASSERT_FALSE(Usable(locked));
+  const int chosen = Roster().SelectedCharacter;
+  locked.gameObject().GetComponent<bf::Button>()->Press();  // what the pointer path does on a tap
+  EXPECT_EQ(Roster().SelectedCharacter, chosen);
+  EXPECT_FALSE(locked.selected());
+  auto* cue = locked.gameObject().GetComponent<RefusedCue>();
+  ASSERT_NE(cue, nullptr);
+  EXPECT_TRUE(cue->playing());
+  Frames(4);
+  EXPECT_NE(locked.transform().localScale(), bf::Vector3(1, 1, 1)) << "the button shakes";
+  Seconds(RefusedCue::kSeconds + 0.1f);
+  EXPECT_FALSE(cue->playing());
+  // A troop that can be chosen never shakes.
+  Screen().charBtns.at(0)->gameObject().GetComponent<bf::Button>()->Press();
+  EXPECT_EQ(Screen().charBtns.at(0)->gameObject().GetComponent<RefusedCue>(), nullptr);
 }
 
 TEST_F(UnitBarTest, ASelectorChoosesTheTroopItsNameGivesAndIgnoresABadName) {

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "screens/menu.h"
 #include "screens/message_dialog.h"
+#include "screens/refused_cue.h"
 #include "services/kiv_ad_manager.h"
 #include "services/sdk/ad_network.h"
 
@@ -104,15 +105,29 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceUnlocksSelectsAndEmptiesTheWallet) {
   EXPECT_TRUE(Item(1).selectionButton->interactable);
 }
 
-TEST_F(ShopTest, TooFewCoinsRefuseThePurchaseSilently) {
+// No dialog interrupts the shop, but the price button shakes and flashes red, then rests as it was.
+TEST_F(ShopTest, TooFewCoinsRefuseThePurchaseWithABriefCue) {
   SetWallet(299);
   OpenShop();
+  bf::GameObject& buy = Item(1).buyButton->gameObject();
+  const bf::Color rest = buy.GetComponent<bf::Image>()->color;
+  const bf::Vector3 scale = buy.transform().localScale();
   Press("ShopItem.BuyItem");
   EXPECT_FALSE(Item(1).isUnlocked);
   EXPECT_EQ(Saved("Wizard1"), -1);
   EXPECT_EQ(Saved("Coins"), 299);
   EXPECT_EQ(Saved("Hero"), -1);
   EXPECT_FALSE(MessageDialog::Instance->IsShowing());
+  ASSERT_NE(buy.GetComponent<RefusedCue>(), nullptr);
+  Frames(3);
+  EXPECT_TRUE(buy.GetComponent<RefusedCue>()->playing());
+  EXPECT_GT(buy.GetComponent<bf::Image>()->color.r - buy.GetComponent<bf::Image>()->color.g,
+            rest.r - rest.g + 0.1f) << "the button flashes red";
+  Press("ShopItem.BuyItem");  // again, mid-cue
+  Seconds(RefusedCue::kSeconds + 0.1f);
+  EXPECT_FALSE(buy.GetComponent<RefusedCue>()->playing());
+  EXPECT_EQ(buy.GetComponent<bf::Image>()->color, rest);
+  EXPECT_EQ(buy.transform().localScale(), scale);
 }
 
 TEST_F(ShopTest, AnUnlockedUnitIsRememberedAfterARestart) {

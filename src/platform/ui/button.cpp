@@ -12,7 +12,11 @@ std::string Button::actionName() const {
 }
 
 void Button::Press() {
-  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (!isActiveAndEnabled()) return;
+  if (!IsInteractable()) {
+    onRefused.Invoke();
+    return;
+  }
   // The button may be destroyed by what it runs (a dialog closing its own panel is fine; a scene
   // reload only happens at the end of the frame).
   Handle<Button> self(this);

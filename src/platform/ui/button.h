@@ -13,6 +13,9 @@ namespace bf {
 class Button : public Selectable, public IPointerClickHandler, public UiActionBinding {
  public:
   UiEvent<> onClick;
+  // A press while the button is shown but not interactable (a locked unit): nothing runs, but
+  // the screen can show the finger it was heard.
+  UiEvent<> onRefused;
 
   // The action name the automation driver knows this button by: the file's binding, else the
   // first labelled onClick handler; empty when it has neither.
