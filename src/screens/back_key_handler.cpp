@@ -5,6 +5,7 @@
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "screens/back_to_menu.h"
 #include "screens/chest_manager.h"
 #include "screens/dialog.h"
 #include "screens/game_ui_manager.h"
@@ -93,9 +94,13 @@ void BackKeyHandler::OfferWayOut() {
     // Between the battle's end and its panel there is nothing to leave yet.
     return;
   }
-  if (Menu::Instance)
+  if (Menu::Instance) {
     if (Dialog* question = Dialog::Instance.get())
       question->ShowDialog(kQuitTitle, kQuitMessage, [] { bf::Application::Quit(); }, nullptr);
+    return;
+  }
+  // A screen with its own way back (the end of the game) takes it.
+  if (BackToMenu* way = bf::Engine::current().FindObjectOfType<BackToMenu>()) way->GoToMainMenu();
 }
 
 BF_COMPONENT(BackKeyHandler) {}

@@ -249,7 +249,9 @@ class BackKeyMenuTest : public menu_test::MenuWorld, public ::testing::WithParam
   using MenuWorld::Frames;
   using MenuWorld::Load;
   using MenuWorld::Press;
+  using MenuWorld::ActiveScene;
   using MenuWorld::Seconds;
+  using MenuWorld::WriteFile;
   void Back(bf::KeyCode key = bf::KeyCode::Back) { PressKey(*this, key); }
   // The menu as a run that came through the splash has it: the services' hub is there, so the
   // privacy button opens its dialog.
@@ -327,6 +329,16 @@ const MenuCase kMenuCases[] = {
        EXPECT_FALSE(t.PrivacyOpen());
        EXPECT_EQ(bf::PlayerPrefs::GetInt("HAS_CONSENT", -1), 1) << "backing out saves nothing";
        EXPECT_FALSE(DialogShowing());
+     }},
+    {"TheEndOfTheGameGoesBackToTheMenu",
+     [](BackKeyMenuTest& t) {
+       t.WriteFile("scenes/Back Test.json", R"({"objects": [{"name": "Screen", "components": [
+           {"type": "BackToMenu"}, {"type": "BackKeyHandler"}]}]})");
+       t.Load("Back Test");
+     },
+     [](BackKeyMenuTest& t) {
+       t.Back();
+       EXPECT_EQ(t.ActiveScene(), "Kiv_SplashScreen") << "the first scene of the build leads on to the menu";
      }},
 };
 
