@@ -39,6 +39,7 @@ void ChestManager::Initialize() {
     button->onClick.AddListener(this, [this] { OpenChest(); }, "ChestManager.OpenChest");
   }
   if (buttonText) buttonText->text = kOpenCaption;
+  _opened = false;
   // The candidates are drawn afresh, so a hero granted since the last showing is not drawn again.
   unAvailableHeros.clear();
   for (const auto& record : herosData)
@@ -94,6 +95,7 @@ void ChestManager::OpenChest() {
     }
   }
   granted->isAvailable = true;
+  _opened = true;
   bf::PlayerPrefs::SetInt(SavedKeys::HeroAvailable(granted->itemName), 1);
 
   if (button) {

@@ -23,6 +23,10 @@ class ChestManager : public bf::Component {
   void Start() override;
 
   void OpenChest();
+  // Hides the panel (the continue press after the chest has opened, or the back key).
+  void CloseChestPanel();
+  // Whether this showing of the panel has granted its hero already.
+  bool opened() const { return _opened; }
 
   // Whether any hero of the list is still to be granted (what the victory panel asks before it
   // offers the chest).
@@ -37,8 +41,8 @@ class ChestManager : public bf::Component {
  private:
   void Initialize();
   void SubscribeToEvents();
-  void CloseChestPanel();
 
   bf::Handle<bf::Text> buttonText;
   std::vector<bf::AssetRef<ShopItemData>> unAvailableHeros;
+  bool _opened = false;
 };

@@ -202,7 +202,7 @@ void GameUIManager::Show_Restart_Confirmation() {
 
 void GameUIManager::Show_Mainmenu_Confirmation() {
   bf::Handle<GameUIManager> self(this);
-  battle_screen::AskConfirmation("GIVE UP?", "Are you sure you want return to main menu?", [self] {
+  battle_screen::AskConfirmation("GIVE UP?", "Are you sure you want to return to main menu?", [self] {
     if (self) self->Load_menu();
   });
 }

@@ -36,6 +36,8 @@ class Menu : public bf::Component {
   void ShowPrivacyPolicy();
 
   bool audioOn() const { return audioEnabled; }
+  // Whether the shop has slid in (or is sliding in) and not out again.
+  bool shopOpen() const { return shopAnim && shopAnim->currentState() == "ShopSlideIn"; }
   // The scene Play leads to: the battlefield of the saved level, "Desert" when the catalogue
   // names none.
   static std::string FirstBattleScene();

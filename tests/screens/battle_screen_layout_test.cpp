@@ -2,7 +2,9 @@
 // of the largest grid and not the joystick may lie under the strip, where a finger would hit the ad.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "battle_screen_world.h"
 #include "platform/render/camera.h"
@@ -14,6 +16,7 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
 class BattleScreenLayoutTest : public screens_test::BattleScreenWorld, public ::testing::WithParamInterface<ScreenSize> {
  protected:
@@ -59,6 +62,33 @@ TEST_P(BattleScreenLayoutTest, NothingAPlayerTouchesLiesUnderTheBottomBanner) {
   Frames(2);
   EXPECT_TRUE(Apart(RectOf("Level Setup/Battle Screen/Battle Canvas/Battle UI/Joystick"), ad));
   EXPECT_TRUE(Visible("GameUIManager.Pause"));
+}
+
+// The ways to the menu sit beside the other controls, not on them: the placement screen's MENU
+// and the victory panel's MAIN MENU, with the chest offered, which makes that panel its tallest.
+TEST_P(BattleScreenLayoutTest, NoTwoButtonsOverlapAndTheVictoryPanelClearsTheBanner) {
+  LoadLevel(5);  // the hero bar shows, and this victory offers a chest
+  bf::UiSystem::Get().Refresh();
+  auto pairwiseApart = [](const std::vector<bf::ui::VisibleButton>& buttons) {
+    for (size_t a = 0; a < buttons.size(); ++a)
+      for (size_t b = a + 1; b < buttons.size(); ++b)
+        EXPECT_TRUE(Apart(buttons[a].rect, buttons[b].rect)) << buttons[a].path << " overlaps " << buttons[b].path;
+  };
+  ASSERT_TRUE(Visible("GameUIManager.Show_Mainmenu_Confirmation"));
+  pairwiseApart(bf::ui::VisibleButtons());
+
+  sdk::BannerView* banner = sdk::BannerView::Create(sdk::BannerPosition::BottomCenter);
+  PlaceAndStart();
+  KillEveryEnemy();
+  Seconds(3.6f);
+  bf::UiSystem::Get().Refresh();
+  const bf::Rect ad = bf::RectTransform::Of(banner->transform().Find("Strip")->gameObject()).screenRect();
+  for (const char* action : {"GameUIManager.NextLevel", "GameUIManager.MultiplyCoins", "GameUIManager.MainMenu",
+                             "GameUIManager.PresentChest"})
+    EXPECT_TRUE(Visible(action)) << action;
+  const auto panelButtons = bf::ui::VisibleButtons();
+  pairwiseApart(panelButtons);
+  for (const auto& b : panelButtons) EXPECT_TRUE(Apart(b.rect, ad)) << b.path << " lies under the banner";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleScreenLayoutTest,

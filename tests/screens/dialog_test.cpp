@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DialogPressTest,
                          ::testing::Values(PressCase{"Dialog.Yes", 1, 0}, PressCase{"Dialog.No", 0, 1}));
 
 TEST_F(DialogTest, AnEmptyCallbackOnlyCloses) {
-  Confirm().ShowDialog("GIVE UP?", "Are you sure you want return to main menu?", nullptr, nullptr);
+  Confirm().ShowDialog("GIVE UP?", "Are you sure you want to return to main menu?", nullptr, nullptr);
   Frames(1);
   Press("Dialog.No");
   EXPECT_FALSE(Confirm().IsShowing());

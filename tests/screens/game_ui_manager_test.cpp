@@ -106,7 +106,7 @@ TEST_F(GameUIManagerTest, GivingUpAsksFirst) {
   Press("GameUIManager.Show_Mainmenu_Confirmation");
   ASSERT_TRUE(Dialog::Instance);
   EXPECT_EQ(Dialog::Instance->title(), "GIVE UP?");
-  EXPECT_EQ(Dialog::Instance->message(), "Are you sure you want return to main menu?");
+  EXPECT_EQ(Dialog::Instance->message(), "Are you sure you want to return to main menu?");
   Press("Dialog.Yes");
   EXPECT_TRUE(WaitForScene("Menu"));
 }

@@ -33,6 +33,8 @@ bool App::Open(std::string* error) {
                     options_.height > 0 ? options_.height : kHeadlessHeight);
     return true;
   }
+  // Android would close the app on the back key; trapped, it arrives as a key the screens answer.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

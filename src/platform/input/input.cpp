@@ -174,6 +174,8 @@ bool Input::GetKey(KeyCode key) { return InputSystem::Get().held_[keyIndex(key)]
 bool Input::GetKeyDown(KeyCode key) { return InputSystem::Get().down_[keyIndex(key)] && keyIndex(key); }
 bool Input::GetKeyUp(KeyCode key) { return InputSystem::Get().up_[keyIndex(key)] && keyIndex(key); }
 
+bool Input::GetBackDown() { return GetKeyDown(KeyCode::Back) || GetKeyDown(KeyCode::Escape); }
+
 float Input::GetAxis(std::string_view axisName) {
   if (axisName == "Horizontal") return InputSystem::Get().axis(0);
   if (axisName == "Vertical") return InputSystem::Get().axis(1);

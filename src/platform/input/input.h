@@ -55,6 +55,9 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   static float GetAxis(std::string_view axisName);
+  // "Back": the phone's back key or, on a desktop, Escape, pressed since the last frame ended.
+  // Screens answer it by closing what is open or by offering the way out.
+  static bool GetBackDown();
   // The driver's joystick: held until changed or cleared.
   static void SetAxisOverride(float horizontal, float vertical);
   static void ClearAxisOverride();

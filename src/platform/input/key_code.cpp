@@ -13,7 +13,7 @@ const std::array<std::string, static_cast<size_t>(KeyCode::Count)>& names() {
     for (int i = 0; i < 26; ++i) a[static_cast<size_t>(KeyCode::A) + static_cast<size_t>(i)] = std::string(1, static_cast<char>('A' + i));
     for (int i = 0; i < 10; ++i) a[static_cast<size_t>(KeyCode::Alpha0) + static_cast<size_t>(i)] = "Alpha" + std::to_string(i);
     const char* rest[] = {"Space", "Return", "Escape", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow",
-                          "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl"};
+                          "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "Back"};
     size_t at = static_cast<size_t>(KeyCode::Space);
     for (const char* r : rest) a[at++] = r;
     return a;

@@ -11,6 +11,7 @@ enum class KeyCode {
   Space, Return, Escape, Backspace, Tab,
   LeftArrow, RightArrow, UpArrow, DownArrow,
   LeftShift, RightShift, LeftControl, RightControl,
+  Back,  // the phone's back key (Android's AC_BACK)
   Count
 };
 

@@ -54,14 +54,17 @@ int fingerPointer(SDL_FingerID finger, bool allocate) {
 
 void releaseFinger(SDL_FingerID finger) { fingers().erase(finger); }
 
-KeyCode keyOf(SDL_Keycode k) {
+KeyCode keyOf(const SDL_Keysym& keysym) {
+  // The phone's back key is matched by its scancode too: a keymap may give it no key code.
+  if (keysym.scancode == SDL_SCANCODE_AC_BACK) return KeyCode::Back;
+  const SDL_Keycode k = keysym.sym;
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
   switch (k) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back button
+    case SDLK_AC_BACK: return KeyCode::Back;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_LEFT: return KeyCode::LeftArrow;
@@ -113,10 +116,10 @@ bool HandleSdlEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
       if (e.key.repeat) return true;
-      Input::KeyDown(keyOf(e.key.keysym.sym));
+      Input::KeyDown(keyOf(e.key.keysym));
       return true;
     case SDL_KEYUP:
-      Input::KeyUp(keyOf(e.key.keysym.sym));
+      Input::KeyUp(keyOf(e.key.keysym));
       return true;
     case SDL_WINDOWEVENT:
       if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;

@@ -76,6 +76,44 @@ TEST_F(InputSdlEvents, KeysAndTheirRepeats) {
   EXPECT_EQ(bf::Input::GetAxis("Horizontal"), 0.0f);
 }
 
+// Android's back key and a desktop's Escape are both the "Back" press, for the frame it arrives.
+TEST_F(InputSdlEvents, ThePhonesBackKeyAndEscapeAreBothBack) {
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    bf::KeyCode key;
+  };
+  const Case cases[] = {
+      {"AC_BACK", SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, bf::KeyCode::Back},
+      {"AC_BACK scancode only", SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK, bf::KeyCode::Back},
+      {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, bf::KeyCode::Escape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = c.sym;
+    down.key.keysym.scancode = c.scancode;
+    ASSERT_TRUE(bf::HandleSdlEvent(down));
+    EXPECT_TRUE(bf::Input::GetKeyDown(c.key));
+    EXPECT_TRUE(bf::Input::GetBackDown());
+    Frame();
+    EXPECT_FALSE(bf::Input::GetBackDown()) << "one press is one Back, on the frame it arrives";
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    bf::HandleSdlEvent(up);
+    EXPECT_FALSE(bf::Input::GetKey(c.key));
+    Frame();
+  }
+  SDL_Event other{};
+  other.type = SDL_KEYDOWN;
+  other.key.keysym.sym = SDLK_BACKSPACE;
+  other.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  bf::HandleSdlEvent(other);
+  EXPECT_FALSE(bf::Input::GetBackDown()) << "Backspace is not Back";
+}
+
 }  // namespace
 
 namespace {
