@@ -1,10 +1,13 @@
 #include "screens/camera_movement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frame/event_manager.h"
 #include "platform/assets/registry.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "screens/camera_manager.h"
 #include "screens/input_manager.h"
 
@@ -54,16 +57,88 @@ bf::Routine CameraMovement::Glide() {
 }
 
 void CameraMovement::Update() {
-  if (!battleStart) return;
-  bf::GameObject* rig = _mainCamParent.get();
-  if (!rig) return;
+  if (!battleStart || _focusing) return;
+  if (!_mainCamParent) return;
   const float horizontal = InputManager::Instance ? InputManager::Instance->horizontal : 0.0f;
   const float vertical = InputManager::Instance ? InputManager::Instance->vertical : 0.0f;
-  bf::Transform& r = rig->transform();
-  const bf::Vector3 from = r.position();
-  // The stick's forward axis pans along +x, its sideways axis along −z.
-  const bf::Vector3 target(Clamp(from.x + vertical, minX, maxX), from.y, Clamp(from.z - horizontal, minZ, maxZ));
-  r.setPosition(glm::mix(from, target, Fraction(bf::Time::deltaTime(), sensitivity)));
+  // The unscaled clock: the view stays steerable in a slow-motion finish; a paused game (time
+  // scale 0) holds it still.
+  if (bf::Time::timeScale() > 0) Pan(horizontal, vertical, bf::Time::unscaledDeltaTime());
+  ZoomFromInput();
+}
+
+bf::Vector3 CameraMovement::Clamped(const bf::Vector3& p) const {
+  return bf::Vector3(Clamp(p.x, minX, maxX), p.y, Clamp(p.z, minZ, maxZ));
+}
+
+void CameraMovement::Pan(float horizontal, float vertical, float dt) {
+  bf::Transform& rig = _mainCamParent->transform();
+  // A rig that starts outside its rectangle is pulled in on the first panning frame.
+  if (horizontal == 0 && vertical == 0) {
+    rig.setPosition(Clamped(rig.position()));
+    return;
+  }
+  // The view's own directions laid flat on the ground.
+  bf::Vector3 ahead = transform().forward(), side = transform().right();
+  ahead.y = 0;
+  side.y = 0;
+  if (glm::length(ahead) < 1e-4f || glm::length(side) < 1e-4f) return;
+  const bf::Vector3 step = (glm::normalize(ahead) * vertical + glm::normalize(side) * horizontal) * (sensitivity * dt);
+  rig.setPosition(Clamped(rig.position() + step));
+}
+
+void CameraMovement::Zoom(float factor) {
+  bf::Camera* camera = gameObject().GetComponent<bf::Camera>();
+  if (!camera || !(factor > 0)) return;
+  camera->fieldOfView = Clamp(camera->fieldOfView * factor, minFieldOfView, maxFieldOfView);
+}
+
+void CameraMovement::ZoomFromInput() {
+  const float notches = bf::Input::scrollDelta().y;
+  if (notches != 0) {
+    if (bf::Camera* camera = gameObject().GetComponent<bf::Camera>())
+      if (camera->fieldOfView > 0) Zoom((camera->fieldOfView - notches * zoomPerNotch) / camera->fieldOfView);
+  }
+  // Two fingers on the screen: spreading them zooms in, pinching zooms out.
+  const std::vector<bf::Touch> fingers = bf::Input::touches();
+  if (fingers.size() != 2) {
+    _pinchDistance = 0;
+    return;
+  }
+  const float distance = glm::length(fingers[0].position - fingers[1].position);
+  if (_pinchDistance > 1 && distance > 1) Zoom(_pinchDistance / distance);
+  _pinchDistance = distance;
+}
+
+bf::Vector3 CameraMovement::ViewCentre() const {
+  const bf::Vector3 eye = transform().position(), look = transform().forward();
+  if (look.y < -0.05f) return eye + look * (-eye.y / look.y);
+  return eye + look * 30.0f;
+}
+
+void CameraMovement::FocusOn(const bf::Vector3& point, float seconds, float zoom) {
+  if (!_mainCamParent) return;
+  StartCoroutine(Focus(point, seconds, zoom));
+}
+
+bf::Routine CameraMovement::Focus(bf::Vector3 point, float seconds, float zoom) {
+  _focusing = true;
+  bf::Camera* camera = gameObject().GetComponent<bf::Camera>();
+  const float fromField = camera ? camera->fieldOfView : 0.0f;
+  const float toField = Clamp(fromField * zoom, minFieldOfView, maxFieldOfView);
+  const bf::Vector3 centre = ViewCentre();
+  const bf::Vector3 fromRig = _mainCamParent ? _mainCamParent->transform().position() : bf::Vector3(0);
+  const bf::Vector3 toRig = Clamped(fromRig + bf::Vector3(point.x - centre.x, 0, point.z - centre.z));
+  float elapsed = 0;
+  while (elapsed < seconds && _mainCamParent) {
+    co_await bf::NextFrame{};
+    if (bf::Time::timeScale() > 0) elapsed += bf::Time::unscaledDeltaTime();
+    // Ease out: quick at first, settling on the point.
+    const float t = 1.0f - (1.0f - std::min(elapsed / seconds, 1.0f)) * (1.0f - std::min(elapsed / seconds, 1.0f));
+    _mainCamParent->transform().setPosition(glm::mix(fromRig, toRig, t));
+    if (camera) camera->fieldOfView = fromField + (toField - fromField) * t;
+  }
+  _focusing = false;
 }
 
 BF_COMPONENT(CameraMovement) {
@@ -75,8 +150,13 @@ BF_COMPONENT(CameraMovement) {
   t.field("maxX", &CameraMovement::maxX);
   t.field("minX", &CameraMovement::minX);
   t.field("sensitivity", &CameraMovement::sensitivity);
+  t.field("minFieldOfView", &CameraMovement::minFieldOfView);
+  t.field("maxFieldOfView", &CameraMovement::maxFieldOfView);
+  t.field("zoomPerNotch", &CameraMovement::zoomPerNotch);
   t.check([](const CameraMovement& c, bf::LoadContext& ctx, const std::string& path) {
     if (c.minX > c.maxX) ctx.Error(path + "/minX", "minX must not be above maxX");
     if (c.minZ > c.maxZ) ctx.Error(path + "/minZ", "minZ must not be above maxZ");
+    if (!(c.minFieldOfView > 0) || c.minFieldOfView > c.maxFieldOfView || c.maxFieldOfView >= 180)
+      ctx.Error(path + "/minFieldOfView", "the fields of view must satisfy 0 < minFieldOfView <= maxFieldOfView < 180");
   });
 }

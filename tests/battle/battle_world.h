@@ -20,6 +20,7 @@
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/store/store.h"
 
 namespace battle_test {
@@ -72,7 +73,16 @@ class BattleWorld : public ::testing::Test {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Step(kFrame);
   }
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+  // Seconds of game time: as many frames as that at full speed; more while a slow-motion finish
+  // stretches the clock; as many as real seconds while the game is paused.
+  void Seconds(float seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    const float start = bf::Time::time();
+    for (int n = 0; n < frames * 10; ++n) {
+      if (n >= frames && (bf::Time::timeScale() == 0 || bf::Time::time() - start >= seconds - 1e-4f)) break;
+      Frames(1);
+    }
+  }
 
   static EventManager& Hub() { return *EventManager::Instance; }
   static CharacterManager& Roster() { return *CharacterManager::Instance; }

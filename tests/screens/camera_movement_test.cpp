@@ -9,6 +9,7 @@
 #include "frame/event_manager.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "screens/camera_manager.h"
@@ -160,13 +161,20 @@ struct Pan {
   bf::Vector3 after60Frames;  // where the rig is after one second
 };
 
-class Panning : public BattleCamera, public ::testing::WithParamInterface<Pan> {};
+class Panning : public BattleCamera, public ::testing::WithParamInterface<Pan> {
+ protected:
+  // The battle view faces +z (its right is +x), looking down as the glide left it.
+  void FaceAlongZ() {
+    MakeCamera();
+    StartBattle();
+    GlideToTheEnd();
+    camera->transform().setEulerAngles({30, 0, 0});
+  }
+};
 
-TEST_P(Panning, FollowsTheStickInsideTheRectangle) {
+TEST_P(Panning, FollowsTheStickTheWayTheViewFacesInsideTheRectangle) {
   const Pan& c = GetParam();
-  MakeCamera();
-  StartBattle();
-  GlideToTheEnd();
+  FaceAlongZ();
   rig->transform().setPosition(c.rigStart);
   bf::Input::SetAxisOverride(c.horizontal, c.vertical);
   engine.Step(kFrame);  // the joystick is sampled; the rig takes its first step
@@ -186,21 +194,66 @@ TEST_P(Panning, FollowsTheStickInsideTheRectangle) {
   EXPECT_NEAR(p.z, c.after60Frames.z, 0.02f) << c.what;
 }
 
-// Each frame the rig goes 5 % (1/60 s × 3 per second) of the way to a point one stick-length
-// ahead: a steady drift of 3 units per second until the edge stops it.
+// The stick moves the rig at `sensitivity` (3) units a second at full tilt, along the view's
+// flat forward for up and its right for right, until an edge of the rectangle stops it.
 INSTANTIATE_TEST_SUITE_P(
     Stick, Panning,
     ::testing::Values(Pan{"at rest the rig stays", {10, 0, 10}, 0, 0, {10, 0, 10}},
-                      Pan{"forward drifts along +x", {10, 0, 10}, 0, 1, {13, 0, 10}},
-                      Pan{"sideways drifts along -z", {10, 0, 10}, 1, 0, {10, 0, 7}},
-                      Pan{"forward at maxX stays at maxX", {20, 0, 10}, 0, 1, {20, 0, 10}},
-                      Pan{"the edge stops the drift", {19, 2, -4}, 0.5f, 1, {19.954f, 2, -4.936f}},
-                      Pan{"a rig outside is pulled in", {25, 0, 10}, 0, 0, {20.23f, 0, 10}}),
+                      Pan{"up goes into the view", {10, 0, 10}, 0, 1, {10, 0, 13}},
+                      Pan{"right goes to the views right", {10, 0, 10}, 1, 0, {13, 0, 10}},
+                      Pan{"half tilt goes half as fast", {10, 0, 10}, -0.5f, 0, {8.5f, 0, 10}},
+                      Pan{"up at maxZ stays at maxZ", {10, 0, 15}, 0, 1, {10, 0, 15}},
+                      Pan{"the edge stops one axis only", {19, 2, -4}, 1, 1, {20, 2, -1}},
+                      Pan{"a rig outside is pulled in", {25, 0, 10}, 0, 0, {20, 0, 10}}),
     [](const ::testing::TestParamInfo<Pan>& info) {
       std::string name = info.param.what;
       std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       return name;
     });
+
+TEST_F(Panning, ALetGoStickStopsTheRigAtOnceAndAPauseHoldsIt) {
+  FaceAlongZ();
+  bf::Input::SetAxisOverride(0, 1);
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  bf::Input::ClearAxisOverride();
+  engine.Step(kFrame);
+  const bf::Vector3 released = rig->transform().position();
+  EXPECT_GT(released.z, 11.0f);
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  EXPECT_EQ(rig->transform().position(), released) << "no drift after the stick is let go";
+  bf::Time::setTimeScale(0);
+  bf::Input::SetAxisOverride(0, 1);
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  bf::Time::setTimeScale(1);
+  EXPECT_EQ(rig->transform().position(), released) << "a paused game holds the view";
+}
+
+TEST_F(Panning, TheWheelAndAPinchZoomWithinTheLimits) {
+  FaceAlongZ();
+  bf::Camera& lens = *camera->GetComponent<bf::Camera>();
+  const float start = lens.fieldOfView;
+  bf::Input::Scroll({0, 1});
+  engine.Step(kFrame);
+  EXPECT_NEAR(lens.fieldOfView, start - movement->zoomPerNotch, 1e-3f) << "a notch away zooms in";
+  for (int i = 0; i < 40; ++i) {
+    bf::Input::Scroll({0, 1});
+    engine.Step(kFrame);
+  }
+  EXPECT_FLOAT_EQ(lens.fieldOfView, movement->minFieldOfView);
+  // Two fingers spread to twice their distance: the view narrows by half, up to the limit.
+  bf::Input::Scroll({0, -3});
+  engine.Step(kFrame);
+  const float before = lens.fieldOfView;
+  bf::Input::PointerDown(1, {100, 100});
+  bf::Input::PointerDown(2, {200, 100});
+  engine.Step(kFrame);
+  bf::Input::PointerMove(2, {150, 100});
+  engine.Step(kFrame);
+  EXPECT_NEAR(lens.fieldOfView, std::min(before * 2, movement->maxFieldOfView), 1e-3f) << "pinching zooms out";
+  bf::Input::PointerUp(1, {100, 100});
+  bf::Input::PointerUp(2, {150, 100});
+  engine.Step(kFrame);
+}
 
 TEST(InputManagerSampling, ReadsBothAxesEveryFrameAndLogsThemWhenAsked) {
   bf::Engine engine;

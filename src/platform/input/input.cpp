@@ -44,6 +44,7 @@ void InputSystem::RemoveJoystick(Joystick* j) {
 void InputSystem::EndFrame() {
   std::fill(down_.begin(), down_.end(), false);
   std::fill(up_.begin(), up_.end(), false);
+  scroll_ = {0, 0};
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                  touches_.end());
   for (Touch& t : touches_) {
@@ -146,8 +147,12 @@ void Input::ReleaseEverything() {
 
 void Input::Scroll(const Vector2& delta) {
   InputSystem& in = InputSystem::Get();
-  if (UiSystem* ui = UiSystem::Find()) ui->Scroll(in.pointer_, delta);
+  UiSystem* ui = UiSystem::Find();
+  if (ui && ui->Scroll(in.pointer_, delta)) return;
+  in.scroll_ += delta;
 }
+
+Vector2 Input::scrollDelta() { return InputSystem::Get().scroll_; }
 
 void Input::Tap(const Vector2& p) {
   PointerDown(kDriverPointer, p);

@@ -62,6 +62,9 @@ class Input {
   static void SetAxisOverride(float horizontal, float vertical);
   static void ClearAxisOverride();
 
+  // Wheel notches since the last frame ended that no interface element took (a list scrolls
+  // itself; what is left can zoom the world).
+  static Vector2 scrollDelta();
   // Where the last pointer event happened (the mouse's position on a desktop).
   static Vector2 pointerPosition();
   static bool anyPointerDown();
@@ -100,6 +103,7 @@ class InputSystem : public EngineSystem {
   std::vector<bool> down_ = held_, up_ = held_;
   std::vector<Touch> touches_;
   Vector2 pointer_{0, 0};
+  Vector2 scroll_{0, 0};
   Input::WorldFinger world_;
   std::set<int> onWorld_;  // pointers whose press went to the world, until they lift
   void liftFromWorld(int id);

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/core/math.h"
 
 namespace {
 
@@ -162,18 +163,31 @@ TEST_F(DriverBattleScreen, TheJoystickPansTheCameraRigOnceTheBattleHasStarted) {
   EXPECT_LT(camera->transform().position().y, 36.0f);
   EXPECT_EQ(rig->transform().position(), bf::Vector3(0, 0, 0)) << "the glide moves the camera, not the rig";
 
+  // Up pans into the view (towards the enemy), right to the view's right, at a useful speed.
+  auto flat = [](bf::Vector3 v) {
+    v.y = 0;
+    return glm::normalize(v);
+  };
+  const bf::Vector3 ahead = flat(camera->transform().forward()), side = flat(camera->transform().right());
+  bf::Vector3 from = rig->transform().position();
   ASSERT_EQ(Send(R"({"op":"axis","h":0,"v":1})")["ok"], true);
-  Send(R"({"op":"wait","seconds":1})");
-  const float afterOneSecond = rig->transform().position().x;
-  EXPECT_GT(afterOneSecond, 0.5f);
+  Send(R"({"op":"wait","seconds":0.5})");
+  bf::Vector3 moved = rig->transform().position() - from;
+  EXPECT_GT(glm::dot(moved, ahead), 5.0f) << "half a second of full stick crosses a good part of the field";
+  EXPECT_NEAR(glm::dot(moved, side), 0.0f, 1e-3f);
   EXPECT_FALSE(hint->activeSelf()) << "moving the joystick closes the hint";
-  Send(R"({"op":"wait","seconds":2})");
-  EXPECT_GT(rig->transform().position().x, afterOneSecond + 1.0f) << "a held stick drifts steadily";
-  EXPECT_LE(rig->transform().position().x, 10.0f) << "the rig stays inside its rectangle";
+  Send(R"({"op":"wait","seconds":5})");
+  EXPECT_GE(rig->transform().position().x, -30.0f - 1e-3f) << "the rig stays inside its rectangle";
 
+  from = rig->transform().position();
   ASSERT_EQ(Send(R"({"op":"axis","h":1,"v":0})")["ok"], true);
-  Send(R"({"op":"wait","seconds":1})");
-  EXPECT_LT(rig->transform().position().z, -0.5f);
+  Send(R"({"op":"wait","seconds":0.5})");
+  moved = rig->transform().position() - from;
+  EXPECT_GT(glm::dot(moved, side), 5.0f);
+  ASSERT_EQ(Send(R"({"op":"axis","h":0,"v":0})")["ok"], true);
+  const bf::Vector3 released = rig->transform().position();
+  Send(R"({"op":"wait","seconds":0.5})");
+  EXPECT_EQ(rig->transform().position(), released) << "the view stops when the stick is let go";
   // The end panel covers the joystick; the battle must still be on for the readings above.
   EXPECT_EQ(State()["battleOver"], false);
   EXPECT_FLOAT_EQ(rig->transform().position().y, 0.0f);
