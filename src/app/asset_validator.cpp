@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"

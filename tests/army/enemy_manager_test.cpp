@@ -1,6 +1,7 @@
 #include "army/enemy_manager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "../battle/battle_world.h"
 #include "platform/core/transform.h"

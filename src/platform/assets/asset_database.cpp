@@ -1,5 +1,7 @@
 #include "platform/assets/asset_database.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
 
@@ -38,7 +40,6 @@ AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErr
     if (projectErrors) projectErrors->push_back("project.json: /: expected an object");
     throw AssetError("project.json: /: expected an object");
   }
-  project_.raw = p;
   if (p.contains("scenes")) JsonCodec<std::vector<std::string>>::Read(project_.scenes, p["scenes"], ctx, "/scenes");
   if (p.contains("tags")) JsonCodec<std::vector<std::string>>::Read(project_.tags, p["tags"], ctx, "/tags");
   if (p.contains("layers")) JsonCodec<std::vector<std::string>>::Read(project_.layers, p["layers"], ctx, "/layers");
@@ -189,5 +190,32 @@ std::shared_ptr<DataAsset> Resources::LoadAny(const std::string& name) {
     return nullptr;
   }
 }
+
+namespace codec {
+
+AssetRefRead ReadAssetRef(const json& j, std::string& name, std::shared_ptr<DataAsset>& loaded, bool& tried,
+                          LoadContext& ctx, const std::string& path) {
+  tried = false;
+  if (j.is_null()) return AssetRefRead::Null;
+  if (!j.is_string()) {
+    ctx.Error(path, "expected an asset name, got " + JsonTypeName(j));
+    return AssetRefRead::Bad;
+  }
+  name = j.get<std::string>();
+  if (!ctx.assets) {
+    ctx.Error(path, "no assets folder to load \"" + name + "\" from");
+    return AssetRefRead::Named;
+  }
+  tried = true;
+  try {
+    loaded = ctx.assets->LoadAsset(name);
+    if (!loaded) ctx.Error(path, "the asset \"" + name + "\" is not of the needed type");
+  } catch (const AssetError& e) {
+    ctx.Error(path, std::string("cannot load asset \"") + name + "\": " + e.what());
+  }
+  return AssetRefRead::Named;
+}
+
+}  // namespace codec
 
 }  // namespace bf

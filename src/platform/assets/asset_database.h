@@ -20,7 +20,6 @@ struct ProjectSettings {
   std::vector<std::string> tags;
   std::vector<std::string> layers;  // index = layer number
   float gravity = -9.81f;
-  json raw;                          // the whole file, for settings of other systems
 };
 
 class AssetDatabase : public EngineSystem {
@@ -75,29 +74,34 @@ struct AssetRef {
   explicit operator bool() const { return asset != nullptr; }
 };
 
+namespace codec {
+// A field naming a data asset: Null (no asset), Bad (reported), or Named with the asset loaded
+// into `loaded`, or nullptr (reported) when it cannot be had; `tried` tells whether a load ran.
+enum class AssetRefRead { Null, Bad, Named };
+AssetRefRead ReadAssetRef(const json& j, std::string& name, std::shared_ptr<DataAsset>& loaded, bool& tried,
+                          LoadContext& ctx, const std::string& path);
+}  // namespace codec
+
 template <class T>
 struct JsonCodec<AssetRef<T>> {
   static void Read(AssetRef<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) {
-      out = {};
-      return;
+    std::string name;
+    std::shared_ptr<DataAsset> loaded;
+    bool tried = false;
+    switch (codec::ReadAssetRef(j, name, loaded, tried, ctx, path)) {
+      case codec::AssetRefRead::Null:
+        out = {};
+        return;
+      case codec::AssetRefRead::Bad:
+        return;
+      case codec::AssetRefRead::Named:
+        break;
     }
-    if (!j.is_string()) {
-      ctx.Error(path, "expected an asset name, got " + JsonTypeName(j));
-      return;
-    }
-    out.name = j.get<std::string>();
-    if (!ctx.assets) {
-      ctx.Error(path, "no assets folder to load \"" + out.name + "\" from");
-      return;
-    }
-    try {
-      auto loaded = std::dynamic_pointer_cast<T>(ctx.assets->LoadAsset(out.name));
-      if (!loaded) ctx.Error(path, "the asset \"" + out.name + "\" is not of the needed type");
-      out.asset = loaded;
-    } catch (const AssetError& e) {
-      ctx.Error(path, std::string("cannot load asset \"") + out.name + "\": " + e.what());
-    }
+    out.name = name;
+    if (!tried) return;
+    auto typed = std::dynamic_pointer_cast<T>(loaded);
+    if (loaded && !typed) ctx.Error(path, "the asset \"" + out.name + "\" is not of the needed type");
+    out.asset = typed;
   }
 };
 

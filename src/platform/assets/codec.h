@@ -1,9 +1,14 @@
 #pragma once
 // How a field's JSON value becomes a C++ value. One JsonCodec per field type; the registry uses
 // them to bind scene and asset fields to component fields.
+//
+// This header names the JSON type without its library: every codec here reads through the
+// out-of-line readers of codec::, so the headers of components, records and assets that bind
+// fields stay light. Code that builds or walks JSON itself includes <nlohmann/json.hpp>.
+#include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -35,99 +40,81 @@ struct EnumNames;
     }                                                              \
   }
 
+// The readers behind the codecs. Each reports a bad value to ctx at path and then leaves `out`
+// as it was.
+namespace codec {
+void ReadInteger(long long& out, const json& j, LoadContext& ctx, const std::string& path);
+void ReadNumber(double& out, const json& j, LoadContext& ctx, const std::string& path);
+void ReadBool(bool& out, const json& j, LoadContext& ctx, const std::string& path);
+void ReadString(std::string& out, const json& j, LoadContext& ctx, const std::string& path);
+void ReadEnum(int& out, const std::vector<std::string>& names, const json& j, LoadContext& ctx, const std::string& path);
+// `count` floats, or from minCount up to count of them.
+void ReadFloats(float* out, int count, int minCount, const json& j, LoadContext& ctx, const std::string& path);
+// A list's length, or false (reported) when the value is not a list; Element reads one item.
+bool ListSize(const json& j, size_t& size, LoadContext& ctx, const std::string& path);
+const json& Element(const json& j, size_t index);
+// An object path: false for null (no object), true with the path, or false reported when bad.
+bool ObjectPath(const json& j, std::string& target, bool& isNull, LoadContext& ctx, const std::string& path);
+}  // namespace codec
+
 template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      out = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      out = static_cast<T>(j.get<double>());
-    } else {
-      ctx.Error(path, "expected an integer, got " + JsonTypeName(j));
-    }
+    long long v = static_cast<long long>(out);
+    const size_t before = ctx.errors.size();
+    codec::ReadInteger(v, j, ctx, path);
+    if (ctx.errors.size() == before) out = static_cast<T>(v);
   }
 };
 
 template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_number()) out = j.get<T>();
-    else ctx.Error(path, "expected a number, got " + JsonTypeName(j));
+    double v = static_cast<double>(out);
+    const size_t before = ctx.errors.size();
+    codec::ReadNumber(v, j, ctx, path);
+    if (ctx.errors.size() == before) out = static_cast<T>(v);
   }
 };
 
 template <>
 struct JsonCodec<bool> {
-  static void Read(bool& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else ctx.Error(path, "expected true or false, got " + JsonTypeName(j));
-  }
+  static void Read(bool& out, const json& j, LoadContext& ctx, const std::string& path) { codec::ReadBool(out, j, ctx, path); }
 };
 
 template <>
 struct JsonCodec<std::string> {
   static void Read(std::string& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_string()) out = j.get<std::string>();
-    else ctx.Error(path, "expected a string, got " + JsonTypeName(j));
+    codec::ReadString(out, j, ctx, path);
   }
 };
 
 template <class E>
 struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& out, const json& j, LoadContext& ctx, const std::string& path) {
-    const auto& names = EnumNames<E>::names();
-    if (j.is_string()) {
-      for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == j.get<std::string>()) {
-          out = static_cast<E>(i);
-          return;
-        }
-      std::string list;
-      for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-      ctx.Error(path, "unknown value \"" + j.get<std::string>() + "\" (expected one of " + list + ")");
-    } else if (j.is_number_integer() && j.get<long long>() >= 0 &&
-               j.get<long long>() < static_cast<long long>(names.size())) {
-      out = static_cast<E>(j.get<int>());
-    } else {
-      ctx.Error(path, "expected a name, got " + JsonTypeName(j));
-    }
+    int v = static_cast<int>(out);
+    const size_t before = ctx.errors.size();
+    codec::ReadEnum(v, EnumNames<E>::names(), j, ctx, path);
+    if (ctx.errors.size() == before) out = static_cast<E>(v);
   }
 };
-
-namespace detail {
-template <int N>
-void ReadFloats(float* out, const json& j, LoadContext& ctx, const std::string& path, int minCount) {
-  if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N) {
-    ctx.Error(path, "expected an array of " + std::to_string(minCount == N ? N : minCount) +
-                        (minCount == N ? "" : " to " + std::to_string(N)) + " numbers, got " + JsonTypeName(j));
-    return;
-  }
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
-      ctx.Error(path + "/" + std::to_string(i), "expected a number, got " + JsonTypeName(j[i]));
-      return;
-    }
-    out[i] = j[i].get<float>();
-  }
-}
-}  // namespace detail
 
 template <>
 struct JsonCodec<Vector2> {
   static void Read(Vector2& out, const json& j, LoadContext& ctx, const std::string& path) {
-    detail::ReadFloats<2>(&out.x, j, ctx, path, 2);
+    codec::ReadFloats(&out.x, 2, 2, j, ctx, path);
   }
 };
 template <>
 struct JsonCodec<Vector3> {
   static void Read(Vector3& out, const json& j, LoadContext& ctx, const std::string& path) {
-    detail::ReadFloats<3>(&out.x, j, ctx, path, 3);
+    codec::ReadFloats(&out.x, 3, 3, j, ctx, path);
   }
 };
 template <>
 struct JsonCodec<Vector4> {
   static void Read(Vector4& out, const json& j, LoadContext& ctx, const std::string& path) {
-    detail::ReadFloats<4>(&out.x, j, ctx, path, 4);
+    codec::ReadFloats(&out.x, 4, 4, j, ctx, path);
   }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0–1, or "#rrggbb" / "#rrggbbaa".
@@ -149,13 +136,11 @@ struct JsonCodec<Quaternion> {
 template <class T>
 struct JsonCodec<std::vector<T>> {
   static void Read(std::vector<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) {
-      ctx.Error(path, "expected a list, got " + JsonTypeName(j));
-      return;
-    }
+    size_t size = 0;
+    if (!codec::ListSize(j, size, ctx, path)) return;
     out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) JsonCodec<T>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+    out.resize(size);
+    for (size_t i = 0; i < size; ++i) JsonCodec<T>::Read(out[i], codec::Element(j, i), ctx, path + "/" + std::to_string(i));
   }
 };
 
@@ -163,16 +148,14 @@ struct JsonCodec<std::vector<T>> {
 template <class T>
 struct JsonCodec<Handle<T>> {
   static void Read(Handle<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    if (!j.is_string()) {
-      ctx.Error(path, "expected an object path, got " + JsonTypeName(j));
+    std::string target;
+    bool isNull = false;
+    if (!codec::ObjectPath(j, target, isNull, ctx, path)) {
+      if (isNull) out.reset();
       return;
     }
     Handle<T>* slot = &out;
-    ctx.deferred.push_back([slot, target = j.get<std::string>(), path](LoadContext& c) {
+    ctx.deferred.push_back([slot, target, path](LoadContext& c) {
       GameObject* o = c.FindObject(target);
       if (!o) {
         c.Error(path, "no object at \"" + target + "\"");

@@ -1,5 +1,7 @@
 #include "platform/assets/prefab.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "platform/assets/asset_database.h"
@@ -11,7 +13,7 @@ namespace bf {
 std::shared_ptr<Prefab> Prefab::FromJson(std::string name, json node, std::string file) {
   auto p = std::make_shared<Prefab>();
   p->name = std::move(name);
-  p->node = std::move(node);
+  p->node = std::make_shared<const json>(std::move(node));
   p->file = file.empty() ? "template " + p->name : std::move(file);
   return p;
 }
@@ -203,8 +205,8 @@ GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, L
     root->BeginConstruction();
     if (parent) root->transform().SetParent(parent, false);
     prefab.build(*root);
-  } else {
-    root = BuildObject(prefab.node, parent, scene, inner, "");
+  } else if (prefab.node) {
+    root = BuildObject(*prefab.node, parent, scene, inner, "");
   }
   inner.root = root;
   if (root) inner.RunDeferred();

@@ -14,7 +14,7 @@ class Prefab {
  public:
   std::string name;
   std::string file;  // where the JSON came from, for messages
-  json node;         // the root object's description
+  std::shared_ptr<const json> node;  // the root object's description (empty for one made in code)
   std::function<void(GameObject& root)> build;  // a template made in code instead of JSON
 
   static std::shared_ptr<Prefab> FromJson(std::string name, json node, std::string file = "");

@@ -1,6 +1,7 @@
 #include "platform/assets/registry.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace bf {
 
@@ -68,6 +69,21 @@ void TypeInfo::ReadFields(void* object, const json& j, LoadContext& ctx, const s
   }
 }
 
+void ReadRecord(std::type_index type, void* out, const json& j, LoadContext& ctx, const std::string& path) {
+  const TypeInfo* info = TypeRegistry::Get().FindByType(type);
+  if (!info) {
+    ctx.Error(path, "internal: record type is not registered");
+    return;
+  }
+  if (!j.is_object()) {
+    ctx.Error(path, "expected an object, got " + JsonTypeName(j));
+    return;
+  }
+  const size_t before = ctx.errors.size();
+  info->ReadFields(out, j, ctx, path);
+  if (ctx.errors.size() == before) info->RunChecks(out, ctx, path);
+}
+
 std::string JsonTypeName(const json& j) {
   switch (j.type()) {
     case json::value_t::null: return "null";
@@ -97,7 +113,7 @@ void JsonCodec<Color>::Read(Color& out, const json& j, LoadContext& ctx, const s
   }
   float v[4] = {out.r, out.g, out.b, 1.0f};
   const size_t before = ctx.errors.size();
-  detail::ReadFloats<4>(v, j, ctx, path, 3);
+  codec::ReadFloats(v, 4, 3, j, ctx, path);
   if (ctx.errors.size() == before) out = {v[0], v[1], v[2], v[3]};
 }
 

@@ -131,21 +131,11 @@ TypeBuilder<T> RegisterAsset(const std::string& name) {
 }
 
 // A plain struct read as a JSON object through its registered record fields.
+void ReadRecord(std::type_index type, void* out, const json& j, LoadContext& ctx, const std::string& path);
 template <class T>
 struct RecordCodec {
   static void Read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(T));
-    if (!info) {
-      ctx.Error(path, "internal: record type is not registered");
-      return;
-    }
-    if (!j.is_object()) {
-      ctx.Error(path, "expected an object, got " + JsonTypeName(j));
-      return;
-    }
-    const size_t before = ctx.errors.size();
-    info->ReadFields(&out, j, ctx, path);
-    if (ctx.errors.size() == before) info->RunChecks(&out, ctx, path);
+    ReadRecord(typeid(T), &out, j, ctx, path);
   }
 };
 

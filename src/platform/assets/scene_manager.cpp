@@ -1,5 +1,7 @@
 #include "platform/assets/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/prefab.h"
 #include "platform/core/log.h"
 

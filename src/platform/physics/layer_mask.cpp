@@ -1,6 +1,7 @@
 #include "platform/physics/layer_mask.h"
 
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_database.h"
 

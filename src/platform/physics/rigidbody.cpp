@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/registry.h"
 #include "platform/core/game_object.h"

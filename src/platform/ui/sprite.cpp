@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace bf {
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_action.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 
 namespace bf {

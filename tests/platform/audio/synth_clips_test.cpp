@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "../assets/asset_fixture.h"
 #include "platform/audio/audio_clip.h"

@@ -2,6 +2,7 @@
 #include "platform/render/material.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "../assets/asset_fixture.h"
 #include "platform/assets/prefab.h"
