@@ -24,6 +24,7 @@ struct ProjectSettings {
 
 class AssetDatabase : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Assets; }
   // Reads project.json; throws AssetError when it is missing or malformed. Every error found
   // also goes to projectErrors when given (for tools that list them all).
   explicit AssetDatabase(std::filesystem::path root, std::vector<std::string>* projectErrors = nullptr);

@@ -20,6 +20,7 @@ enum class AudioOutput {
 
 class AudioSystem : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Audio; }
   explicit AudioSystem(AudioOutput output);
   ~AudioSystem() override;
 

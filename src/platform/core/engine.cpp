@@ -24,6 +24,7 @@ Engine::~Engine() {
   unloadScene(*active_);
   unloadScene(*persistent_);
   routines_.Clear();
+  ordered_.clear();
   systems_.clear();
   currentEngine = previous_;
 }
@@ -35,7 +36,13 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return currentEngine != nullptr; }
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  EngineSystem* raw = system.get();
+  systems_.push_back(std::move(system));
+  auto at = std::upper_bound(ordered_.begin(), ordered_.end(), raw,
+                             [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+  ordered_.insert(at, raw);
+}
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : active_.get();
@@ -148,7 +155,7 @@ void Engine::forEachBehaviour(Fn&& fn) {
 void Engine::fixedStep() {
   inFixedStep_ = true;
   forEachBehaviour([](Component* c) { c->FixedUpdate(); });
-  for (auto& s : systems_) s->FixedStep(options_.fixedStep);
+  for (EngineSystem* s : Systems()) s->FixedStep(options_.fixedStep);
   ++fixedStepCount_;
   fixedTime_ += options_.fixedStep;
   routines_.ResumeFixedStepWaits();
@@ -162,7 +169,7 @@ void Engine::Step(float unscaledDelta) {
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;
 
-  for (auto& s : systems_) s->BeginFrame();
+  for (EngineSystem* s : Systems()) s->BeginFrame();
   RunPendingStarts();
 
   fixedAccumulator_ += deltaTime_;
@@ -175,10 +182,10 @@ void Engine::Step(float unscaledDelta) {
 
   forEachBehaviour([](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
-  for (auto& s : systems_) s->Update(deltaTime_);
+  for (EngineSystem* s : Systems()) s->Update(deltaTime_);
   forEachBehaviour([](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems_) s->LateFrame();
-  for (auto& s : systems_) s->Render();
+  for (EngineSystem* s : Systems()) s->LateFrame();
+  for (EngineSystem* s : Systems()) s->Render();
 
   processDestroyQueue();
   // Jobs queued while these run wait for the end of the next frame.
@@ -188,7 +195,7 @@ void Engine::Step(float unscaledDelta) {
     job();
     processDestroyQueue();
   }
-  for (auto& s : systems_) s->EndFrame();
+  for (EngineSystem* s : Systems()) s->EndFrame();
   compactBehaviours();
   ++frameCount_;
   inFrame_ = false;
@@ -277,7 +284,7 @@ void Engine::destroyObjectTree(GameObject* root) {
   }
   for (GameObject* o : objects) {
     o->destroyPending_ = true;
-    for (auto& s : systems_) s->ObjectDestroying(*o);
+    for (EngineSystem* s : Systems()) s->ObjectDestroying(*o);
   }
   for (GameObject* o : objects)
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -310,7 +317,7 @@ void Engine::destroyObjectTree(GameObject* root) {
 }
 
 void Engine::unloadScene(Scene& scene) {
-  for (auto& s : systems_) s->SceneUnloading(scene);
+  for (EngineSystem* s : Systems()) s->SceneUnloading(scene);
   std::vector<Transform*> roots;
   roots.swap(scene.roots_);
   for (Transform* r : roots) destroyObjectTree(&r->gameObject());
@@ -324,7 +331,7 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
   const std::vector<Transform*> roots = active_->roots_;
   for (Transform* r : roots)
     if (r->gameObject().lifeToken()->alive) FinishConstruction(r->gameObject());
-  for (auto& s : systems_) s->SceneActivated(*active_);
+  for (EngineSystem* s : Systems()) s->SceneActivated(*active_);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -352,7 +359,7 @@ void Engine::compactBehaviours() {
 void Engine::NotifyApplicationPause(bool paused) {
   for (size_t i = 0; i < behaviours_.size(); ++i)
     if (Component* c = behaviours_[i]; c && !c->destroyPending()) c->OnApplicationPause(paused);
-  for (auto& s : systems_) s->ApplicationPause(paused);
+  for (EngineSystem* s : Systems()) s->ApplicationPause(paused);
 }
 
 }  // namespace bf

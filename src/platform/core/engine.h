@@ -28,10 +28,27 @@ struct EngineOptions {
   uint64_t seed = 1;
 };
 
-// A subsystem that takes part in the frame. Every hook is optional.
+// Where each system takes its turn within every phase of the frame, lower first. One list for
+// the whole engine: whether navigation, tweens or the ad network update first is decided here,
+// not by which of them happened to be used first.
+namespace SystemOrder {
+inline constexpr int Input = 0;        // begin: the frame's input; end: pressed keys cleared
+inline constexpr int Assets = 50;      // the assets folder: no frame work
+inline constexpr int Physics = 100;    // fixed step and contact calls
+inline constexpr int Navigation = 200; // update: agents move after the Update hooks
+inline constexpr int Tweens = 300;     // update: moves, scales and fades
+inline constexpr int Audio = 400;      // begin: sources advance on the unscaled clock
+inline constexpr int Services = 500;   // update: the ad network and analytics deliver their reports
+inline constexpr int Interface = 600;  // late frame: UI layout after the LateUpdate hooks
+inline constexpr int Render = 900;     // render: the frame is drawn last
+}  // namespace SystemOrder
+
+// A subsystem that takes part in the frame. The phases are its hooks: it takes part in the ones
+// it overrides, every one optional, at its order() among the systems (SystemOrder).
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  virtual int order() const = 0;
   virtual void BeginFrame() {}              // input
   virtual void FixedStep(float /*dt*/) {}   // physics step and contact calls
   virtual void Update(float /*dt*/) {}      // after the Update hooks and frame routines: agents move
@@ -84,12 +101,25 @@ class Engine {
 
   RoutineScheduler& routines() { return routines_; }
 
+  // Installs a system at its place in the frame order (among equals, after those already there).
   void AddSystem(std::unique_ptr<EngineSystem> system);
   template <class T>
   T* GetSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (EngineSystem* s : ordered_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
+  }
+  // The engine's system of that type, installed now (default-made) when there is none yet.
+  // `installed` tells whether this call made it.
+  template <class T>
+  T& GetOrAddSystem(bool* installed = nullptr) {
+    T* found = GetSystem<T>();
+    if (installed) *installed = !found;
+    if (found) return *found;
+    auto owned = std::make_unique<T>();
+    T& made = *owned;
+    AddSystem(std::move(owned));
+    return made;
   }
 
   // Tell every component and system that the app went to the background or came back.
@@ -137,11 +167,14 @@ class Engine {
   void fixedStep();
   template <class Fn>
   void forEachBehaviour(Fn&& fn);
+  // The systems in frame order, as a copy: one installed during a phase takes part from the next.
+  std::vector<EngineSystem*> Systems() const { return ordered_; }
 
   EngineOptions options_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // installation order, which is also the teardown order
+  std::vector<EngineSystem*> ordered_;                   // frame order
   RoutineScheduler routines_;
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed

@@ -20,14 +20,7 @@ size_t keyIndex(KeyCode key) {
 
 }  // namespace
 
-InputSystem& InputSystem::Get() {
-  Engine& e = Engine::current();
-  if (auto* s = e.GetSystem<InputSystem>()) return *s;
-  auto owned = std::make_unique<InputSystem>();
-  InputSystem* raw = owned.get();
-  e.AddSystem(std::move(owned));
-  return *raw;
-}
+InputSystem& InputSystem::Get() { return Engine::current().GetOrAddSystem<InputSystem>(); }
 
 void InputSystem::AddJoystick(Joystick* j) {
   for (auto& h : joysticks_)

@@ -87,6 +87,7 @@ class Input {
 // The engine's input state; Input's functions use the current engine's.
 class InputSystem : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Input; }
   static InputSystem& Get();
 
   void AddJoystick(Joystick* j);

@@ -150,14 +150,7 @@ void NavigationSystem::crowdParams(NavMeshAgent& a, dtCrowdAgentParams* out) {
   *out = p;
 }
 
-NavigationSystem& NavigationSystem::Get() {
-  Engine& e = Engine::current();
-  if (auto* s = e.GetSystem<NavigationSystem>()) return *s;
-  auto owned = std::make_unique<NavigationSystem>();
-  NavigationSystem* raw = owned.get();
-  e.AddSystem(std::move(owned));
-  return *raw;
-}
+NavigationSystem& NavigationSystem::Get() { return Engine::current().GetOrAddSystem<NavigationSystem>(); }
 
 NavigationSystem::NavigationSystem() : dt_(std::make_unique<Detour>()) {}
 

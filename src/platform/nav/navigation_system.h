@@ -23,6 +23,7 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 class NavigationSystem : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Navigation; }
   static NavigationSystem& Get();
   NavigationSystem();
   ~NavigationSystem() override;

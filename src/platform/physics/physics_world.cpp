@@ -29,14 +29,7 @@ void PhysicsWorld::SceneActivated(Scene&) { TakeProjectGravity(); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Get() {
-  Engine& e = Engine::current();
-  if (auto* w = e.GetSystem<PhysicsWorld>()) return *w;
-  auto owned = std::make_unique<PhysicsWorld>();
-  PhysicsWorld* raw = owned.get();
-  e.AddSystem(std::move(owned));
-  return *raw;
-}
+PhysicsWorld& PhysicsWorld::Get() { return Engine::current().GetOrAddSystem<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::Find() { return Engine::exists() ? Engine::current().GetSystem<PhysicsWorld>() : nullptr; }
 

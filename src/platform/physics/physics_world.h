@@ -19,6 +19,7 @@ struct WorldImpl;
 
 class PhysicsWorld : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Physics; }
   PhysicsWorld();
   ~PhysicsWorld() override;
 

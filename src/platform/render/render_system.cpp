@@ -39,14 +39,7 @@ void Unpremultiply(std::vector<uint8_t>& rgba) {
 
 }  // namespace
 
-RenderSystem& RenderSystem::Get() {
-  Engine& e = Engine::current();
-  if (auto* s = e.GetSystem<RenderSystem>()) return *s;
-  auto owned = std::make_unique<RenderSystem>();
-  RenderSystem* raw = owned.get();
-  e.AddSystem(std::move(owned));
-  return *raw;
-}
+RenderSystem& RenderSystem::Get() { return Engine::current().GetOrAddSystem<RenderSystem>(); }
 
 RenderSystem::RenderSystem() = default;
 

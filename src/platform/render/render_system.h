@@ -26,6 +26,7 @@ class GlRenderer;
 
 class RenderSystem : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Render; }
   // The renderer of the current engine, installed on first use.
   static RenderSystem& Get();
   RenderSystem();

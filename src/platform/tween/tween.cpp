@@ -33,14 +33,7 @@ void TweenHandle::Kill(bool complete) {
 }
 bool TweenHandle::IsActive() const { return state_ && !state_->finished && !state_->killed && state_->owner; }
 
-TweenSystem& TweenSystem::Get() {
-  Engine& e = Engine::current();
-  if (auto* s = e.GetSystem<TweenSystem>()) return *s;
-  auto owned = std::make_unique<TweenSystem>();
-  TweenSystem* raw = owned.get();
-  e.AddSystem(std::move(owned));
-  return *raw;
-}
+TweenSystem& TweenSystem::Get() { return Engine::current().GetOrAddSystem<TweenSystem>(); }
 
 TweenHandle TweenSystem::Add(std::shared_ptr<TweenState> tween) {
   tweens_.push_back(tween);

@@ -49,6 +49,7 @@ class TweenHandle {
 
 class TweenSystem : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Tweens; }
   static TweenSystem& Get();
   TweenHandle Add(std::shared_ptr<TweenState> tween);
   void Update(float dt) override;

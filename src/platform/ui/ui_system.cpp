@@ -151,14 +151,7 @@ const UiDrawList& UiDrawList::Current() {
   return ui ? ui->drawList() : none;
 }
 
-UiSystem& UiSystem::Get() {
-  Engine& e = Engine::current();
-  if (auto* s = e.GetSystem<UiSystem>()) return *s;
-  auto owned = std::make_unique<UiSystem>();
-  UiSystem* raw = owned.get();
-  e.AddSystem(std::move(owned));
-  return *raw;
-}
+UiSystem& UiSystem::Get() { return Engine::current().GetOrAddSystem<UiSystem>(); }
 
 UiSystem* UiSystem::Find() { return Engine::exists() ? Engine::current().GetSystem<UiSystem>() : nullptr; }
 

@@ -37,6 +37,7 @@ struct UiElementEntry {
 
 class UiSystem : public EngineSystem {
  public:
+  int order() const override { return SystemOrder::Interface; }
   static UiSystem& Get();
   static UiSystem* Find();
 

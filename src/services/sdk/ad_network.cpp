@@ -24,16 +24,15 @@ constexpr double kRevenue[kAdFormatCount] = {0.0005, 0.01, 0.02, 0.008};
 AdNetwork* AdNetwork::Find() { return bf::Engine::current().GetSystem<AdNetwork>(); }
 
 AdNetwork& AdNetwork::Get() {
-  bf::Engine& engine = bf::Engine::current();
-  if (auto* network = engine.GetSystem<AdNetwork>()) return *network;
-  auto owned = std::make_unique<AdNetwork>();
-  AdNetwork* raw = owned.get();
-  engine.AddSystem(std::move(owned));
-  if (const auto folder = UserDataFolder(); !folder.empty()) {
-    const std::string error = raw->LoadConfigFile((folder / kConfigFileName).string());
-    if (!error.empty()) bf::Debug::Log(error + "; the ad network keeps its defaults");
-  }
-  return *raw;
+  bool installed = false;
+  AdNetwork& network = bf::Engine::current().GetOrAddSystem<AdNetwork>(&installed);
+  // A new network takes its behaviour from the user-data folder's settings file, if there is one.
+  if (installed)
+    if (const auto folder = UserDataFolder(); !folder.empty()) {
+      const std::string error = network.LoadConfigFile((folder / kConfigFileName).string());
+      if (!error.empty()) bf::Debug::Log(error + "; the ad network keeps its defaults");
+    }
+  return network;
 }
 
 std::string AdNetwork::LoadConfigFile(const std::string& path) {

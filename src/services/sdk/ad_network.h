@@ -28,6 +28,7 @@ namespace sdk {
 
 class AdNetwork : public bf::EngineSystem {
  public:
+  int order() const override { return bf::SystemOrder::Services; }
   static constexpr const char* kConfigFileName = "ads.json";
 
   // The network of the current engine, installed on first use; it reads ads.json from the

@@ -47,14 +47,7 @@ nlohmann::json AnalyticsEvent::ToJson() const {
   return {{"time", time}, {"session", session}, {"kind", kind}, {"fields", fields}};
 }
 
-AnalyticsService& AnalyticsService::Get() {
-  bf::Engine& engine = bf::Engine::current();
-  if (auto* service = engine.GetSystem<AnalyticsService>()) return *service;
-  auto owned = std::make_unique<AnalyticsService>();
-  AnalyticsService* raw = owned.get();
-  engine.AddSystem(std::move(owned));
-  return *raw;
-}
+AnalyticsService& AnalyticsService::Get() { return bf::Engine::current().GetOrAddSystem<AnalyticsService>(); }
 
 void AnalyticsService::Record(const std::string& kind, nlohmann::json fields) {
   AnalyticsEvent event;

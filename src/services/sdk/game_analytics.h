@@ -55,6 +55,7 @@ class GameAnalytics : public bf::Component {
 // The SDK's state in the current engine.
 class AnalyticsService : public bf::EngineSystem {
  public:
+  int order() const override { return bf::SystemOrder::Services; }
   static constexpr const char* kLogFileName = "analytics.jsonl";
   static AnalyticsService& Get();
 
