@@ -4,11 +4,13 @@
 
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_covers.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_action.h"
@@ -16,6 +18,19 @@
 
 namespace sdk {
 namespace {
+
+constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+// The strip's size in canvas units.
+const bf::Vector2 kStripSize{960, 140};
+
+// Where the strip's anchor (and pivot) lies for each position: top left, top centre, top right,
+// centred, centre left, centre right, bottom left, bottom centre, bottom right.
+bf::Vector2 StripAnchor(BannerPosition position) {
+  static const float kX[] = {0, 0.5f, 1, 0.5f, 0, 1, 0, 0.5f, 1};
+  static const float kY[] = {1, 1, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0};
+  const int p = static_cast<int>(position);
+  return {kX[p], kY[p]};
+}
 
 const bool kCloseRegistered = bf::UiActions::Register(HouseAdView::kCloseAction, [](bf::GameObject&) {
   if (AdNetwork* network = AdNetwork::Find()) network->CloseCurrentAd();
@@ -26,7 +41,7 @@ bf::GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
   root->AddComponent<bf::Canvas>()->sortingOrder = sortingOrder;
   auto* scaler = root->AddComponent<bf::CanvasScaler>();
   scaler->uiScaleMode = bf::CanvasScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080, 1920};
+  scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
   scaler->matchWidthOrHeight = 0.5f;
   root->AddComponent<bf::GraphicRaycaster>();
   bf::DontDestroyOnLoad(root);
@@ -94,17 +109,32 @@ void HouseAdView::Update() {
 BannerView* BannerView::Create(BannerPosition position) {
   bf::GameObject* root = MakeCanvas("Banner", kSortingOrder);
   auto* view = root->AddComponent<BannerView>();
-  const int p = static_cast<int>(position);
-  // Positions run top left, top centre, top right, centred, centre left, centre right, bottom …
-  static const float kX[] = {0, 0.5f, 1, 0.5f, 0, 1, 0, 0.5f, 1};
-  static const float kY[] = {1, 1, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0};
-  const bf::Vector2 anchor{kX[p], kY[p]};
-  bf::GameObject* strip = MakeRect(root, "Strip", anchor, anchor, {0, 0}, {960, 140});
+  view->position_ = position;
+  const bf::Vector2 anchor = StripAnchor(position);
+  bf::GameObject* strip = MakeRect(root, "Strip", anchor, anchor, {0, 0}, kStripSize);
   bf::RectTransform::Of(*strip).pivot = anchor;
   auto* image = strip->AddComponent<bf::Image>();
   image->color = {0.12f, 0.16f, 0.3f, 0.95f};
   MakeText(strip, "Words", "Bannerfield: new heroes in the shop", 48, {0, 0}, {900, 110});
+  bf::Handle<BannerView> self(view);
+  view->coverId_ = bf::ScreenCovers::Get().Add([self] { return self ? self->StripArea() : bf::Rect{}; });
   return view;
+}
+
+void BannerView::OnDestroy() {
+  if (bf::ScreenCovers* covers = bf::ScreenCovers::Find()) covers->Remove(coverId_);
+}
+
+// Worked out from the canvas's scaling rather than read from the last layout, so a screen laid
+// out in the same frame as the strip appears already keeps clear of it.
+bf::Rect BannerView::StripArea() const {
+  const bf::Vector2 screen{static_cast<float>(bf::Screen::width()), static_cast<float>(bf::Screen::height())};
+  const auto* scaler = gameObject().GetComponent<bf::CanvasScaler>();
+  const float scale = scaler ? scaler->ScaleFor(screen) : 1.0f;
+  const bf::Vector2 anchor = StripAnchor(position_);
+  const bf::Vector2 size = kStripSize * scale;
+  const bf::Vector2 corner = anchor * screen - anchor * size;
+  return {corner.x, corner.y, size.x, size.y};
 }
 
 }  // namespace sdk
