@@ -1,5 +1,6 @@
 #include "services/sdk/house_ad_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/registry.h"
@@ -20,6 +21,10 @@ namespace sdk {
 namespace {
 
 constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+// The house ad's column of unit, words and countdown in canvas units, and the room it leaves
+// above and below itself on a short screen.
+const bf::Vector2 kColumnSize{1000, 1300};
+constexpr float kColumnMargin = 30;
 // The strip's size in canvas units.
 const bf::Vector2 kStripSize{960, 140};
 
@@ -76,14 +81,18 @@ HouseAdView* HouseAdView::Create(const std::string& unitName) {
   // The backdrop takes every tap, so nothing of the game below can be pressed during the ad.
   auto* backdrop = MakeRect(root, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<bf::Image>();
   backdrop->color = {0.08f, 0.1f, 0.16f, 0.97f};
-  auto* badge = MakeRect(root, "Unit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {420, 420})->AddComponent<bf::Image>();
+  // The unit, the words and the countdown stand in one column that shrinks to the screen's
+  // height, so a screen held sideways shows the title whole.
+  bf::GameObject* column = MakeRect(root, "Column", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kColumnSize);
+  view->column = column;
+  auto* badge = MakeRect(column, "Unit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {420, 420})->AddComponent<bf::Image>();
   badge->sprite = bf::SpriteLibrary::Ref("shape/circle");
   badge->color = {0.85f, 0.65f, 0.13f, 1};
   badge->raycastTarget = false;
-  MakeText(root, "UnitName", unitName, 96, {0, 180}, {400, 160})->color = {0.1f, 0.1f, 0.1f, 1};
-  MakeText(root, "Title", "Bannerfield", 110, {0, 560}, {900, 160});
-  MakeText(root, "Pitch", "Lead the " + unitName + " into battle!", 60, {0, -160}, {960, 120});
-  view->countdown = MakeText(root, "Countdown", "", 72, {0, -420}, {600, 120});
+  MakeText(column, "UnitName", unitName, 96, {0, 180}, {400, 160})->color = {0.1f, 0.1f, 0.1f, 1};
+  MakeText(column, "Title", "Bannerfield", 110, {0, 560}, {900, 160});
+  MakeText(column, "Pitch", "Lead the " + unitName + " into battle!", 60, {0, -160}, {960, 120});
+  view->countdown = MakeText(column, "Countdown", "", 72, {0, -420}, {600, 120});
 
   bf::GameObject* close = MakeRect(root, "Close", {1, 1}, {1, 1}, {-90, -90}, {120, 120});
   auto* closeImage = close->AddComponent<bf::Image>();
@@ -97,6 +106,7 @@ HouseAdView* HouseAdView::Create(const std::string& unitName) {
 }
 
 void HouseAdView::Update() {
+  FitColumn();
   const AdNetwork* network = AdNetwork::Find();
   if (!network || !countdown) return;
   const double left = network->SecondsLeft();
@@ -104,6 +114,15 @@ void HouseAdView::Update() {
                              : "Thanks for watching";
   if (network->CurrentAd() && network->CurrentAd()->format != AdFormat::Rewarded)
     countdown->text = left > 0 ? "Closes in " + std::to_string(static_cast<int>(std::ceil(left))) + " s" : "";
+}
+
+void HouseAdView::FitColumn() {
+  if (!column) return;
+  const auto* scaler = gameObject().GetComponent<bf::CanvasScaler>();
+  const bf::Vector2 screen{static_cast<float>(bf::Screen::width()), static_cast<float>(bf::Screen::height())};
+  const float unitsHigh = screen.y / (scaler ? scaler->ScaleFor(screen) : 1.0f);
+  const float scale = std::min(1.0f, (unitsHigh - 2 * kColumnMargin) / kColumnSize.y);
+  column->transform().setLocalScale({scale, scale, 1});
 }
 
 BannerView* BannerView::Create(BannerPosition position) {

@@ -26,6 +26,10 @@ class HouseAdView : public bf::Component {
   void Update() override;
 
   bf::Handle<bf::Text> countdown;
+  bf::Handle<bf::GameObject> column;  // what shrinks to fit a short screen
+
+ private:
+  void FitColumn();
 };
 
 // The strip tells the interface which part of the screen it covers (bf::ScreenCovers), so the
