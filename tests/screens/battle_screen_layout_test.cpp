@@ -1,7 +1,8 @@
 // The battle screen beside the bottom banner ad, on the screens players hold. With the banner up,
 // no button, no cell of the largest grid and not the joystick may lie under the strip, where a
 // finger would hit the ad; no cell lies under a control; and both armies stand in sight above
-// the strip, during placement and once the camera has glided to the battle.
+// the strip, during placement and once the camera has glided to the battle. The pause menu and the
+// end panels keep their buttons clear of it too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +138,25 @@ TEST_P(BattleScreenLayoutTest, BothArmiesStayInSightAboveTheBannerFromPlacementT
   ASSERT_TRUE(hint->activeInHierarchy()) << "the first battle shows the hint";
   for (const auto& b : bf::ui::VisibleButtons())
     EXPECT_TRUE(Apart(bf::RectTransform::Of(*hint).screenRect(), b.rect)) << "the hint covers " << b.path;
+}
+
+TEST_P(BattleScreenLayoutTest, ThePauseMenuAndTheEndPanelsKeepTheirButtonsClearOfTheBanner) {
+  LoadWithBanner();
+  PlaceAndStart();
+  Press("GameUIManager.Pause");
+  ExpectButtonsClear("paused");
+  Press("GameUIManager.Resume");
+  KillEveryEnemy();
+  Seconds(4.0f);  // the victory a second later, the panel two seconds after that
+  ExpectButtonsClear("victory");
+  EXPECT_TRUE(Visible("GameUIManager.NextLevel"));
+
+  LoadLevel(7, 5000);  // the banner stays up from scene to scene
+  PlaceAndStart();
+  KillEveryPlayer();
+  Seconds(3.0f);
+  ExpectButtonsClear("defeat");
+  EXPECT_TRUE(Visible("GameUIManager.SkipLevel"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleScreenLayoutTest,
