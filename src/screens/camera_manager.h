@@ -1,5 +1,7 @@
 #pragma once
-// Makes the battle camera's rig and the main camera reachable for the scene.
+// Makes the battle camera's rig and the main camera reachable for the scene, and keeps what the
+// camera frames clear of whatever covers the screen's edges (the ad banner), so both armies stay
+// in sight above it during placement and battle.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -13,4 +15,6 @@ class CameraManager : public bf::Component {
   bf::Handle<bf::Camera> mainCamera;        // the platform's main camera when the scene leaves it empty
 
   void Awake() override;
+  // After the camera has moved for the frame and before the picture is drawn.
+  void LateUpdate() override;
 };

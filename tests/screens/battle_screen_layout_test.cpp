@@ -1,11 +1,15 @@
-// The battle screen beside the bottom banner ad, on the screens players hold: no button, no cell
-// of the largest grid and not the joystick may lie under the strip, where a finger would hit the ad.
+// The battle screen beside the bottom banner ad, on the screens players hold. With the banner up,
+// no button, no cell of the largest grid and not the joystick may lie under the strip, where a
+// finger would hit the ad; no cell lies under a control; and both armies stand in sight above
+// the strip, during placement and once the camera has glided to the battle. The pause menu and the
+// end panels keep their buttons clear of it too.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "army/grid_cell.h"
 #include "battle_screen_world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
@@ -23,6 +27,23 @@ class BattleScreenLayoutTest : public screens_test::BattleScreenWorld, public ::
   BattleScreenLayoutTest() { bf::Screen::SetSize(GetParam().width, GetParam().height); }
   ~BattleScreenLayoutTest() override { bf::Screen::SetSize(1920, 1080); }
 
+  // Loads the six-by-six level with the banner already up, as it is once the ad has loaded.
+  void LoadWithBanner() {
+    LoadLevel(7, 5000);
+    sdk::BannerView* banner = sdk::BannerView::Create(sdk::BannerPosition::BottomCenter);
+    Frames(1);
+    bf::UiSystem::Get().Refresh();
+    bf::Transform* strip = banner->transform().Find("Strip");
+    ASSERT_NE(strip, nullptr);
+    ad = bf::RectTransform::Of(strip->gameObject()).screenRect();
+    ASSERT_GT(ad.width, 0);
+    const bf::Rect told = banner->StripArea();  // what the strip tells the screens it covers
+    EXPECT_NEAR(told.x, ad.x, 0.5f);
+    EXPECT_NEAR(told.y, ad.y, 0.5f);
+    EXPECT_NEAR(told.width, ad.width, 0.5f);
+    EXPECT_NEAR(told.height, ad.height, 0.5f);
+  }
+
   static bf::Rect RectOf(const std::string& path) {
     bf::GameObject* o = bf::SceneManager::GetActiveScene().FindPath(path);
     EXPECT_NE(o, nullptr) << path;
@@ -32,36 +53,113 @@ class BattleScreenLayoutTest : public screens_test::BattleScreenWorld, public ::
     return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f || a.y + a.height <= b.y + 0.5f ||
            b.y + b.height <= a.y + 0.5f;
   }
+  static bool Nested(const std::string& a, const std::string& b) {
+    return a.rfind(b + "/", 0) == 0 || b.rfind(a + "/", 0) == 0;
+  }
+  static bf::Vector3 OnScreen(const bf::Vector3& world) { return bf::Camera::main()->WorldToScreenPoint(world); }
+
+  // Every visible button clear of the banner and of every other button.
+  void ExpectButtonsClear(const std::string& when) {
+    SCOPED_TRACE(when);
+    bf::UiSystem::Get().Refresh();
+    const auto buttons = bf::ui::VisibleButtons();
+    ASSERT_FALSE(buttons.empty());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_TRUE(Apart(buttons[i].rect, ad)) << buttons[i].path << " lies under the banner";
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        if (!Nested(buttons[i].path, buttons[j].path)) {
+          EXPECT_TRUE(Apart(buttons[i].rect, buttons[j].rect)) << buttons[i].path << " overlaps " << buttons[j].path;
+        }
+    }
+  }
+
+  // A unit's feet and head on the screen, its feet above the banner.
+  void ExpectInSight(const bf::GameObject& unit, const std::string& what) {
+    const bf::Vector3 feet = OnScreen(unit.transform().position());
+    const bf::Vector3 head = OnScreen(unit.transform().position() + bf::Vector3(0, 1.8f, 0));
+    const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+    EXPECT_TRUE(feet.z > 0 && feet.x >= 0 && feet.x <= w && feet.y >= ad.y + ad.height && head.y <= h)
+        << what << " stands at " << feet.x << "," << feet.y << " (head at " << head.y << "), the banner reaches up to "
+        << ad.y + ad.height;
+  }
+  void ExpectBothArmiesInSight(const std::string& when) {
+    SCOPED_TRACE(when);
+    ASSERT_FALSE(Roster().players.empty());
+    ASSERT_FALSE(EnemyManager::Instance->enemies.empty());
+    for (const auto& unit : Roster().players)
+      if (unit) ExpectInSight(*unit, "player " + unit->name);
+    for (const auto& unit : EnemyManager::Instance->enemies)
+      if (unit) ExpectInSight(*unit, "enemy " + unit->name);
+  }
+
+  bf::Rect ad;
 };
 
-TEST_P(BattleScreenLayoutTest, NothingAPlayerTouchesLiesUnderTheBottomBanner) {
-  LoadLevel(7);  // the six-by-six grid
-  bf::UiSystem::Get().Refresh();
-  const auto placementButtons = bf::ui::VisibleButtons();  // before the banner can hide any
-  ASSERT_FALSE(placementButtons.empty());
-
-  sdk::BannerView* banner = sdk::BannerView::Create(sdk::BannerPosition::BottomCenter);
-  Frames(1);
-  bf::UiSystem::Get().Refresh();
-  bf::Transform* strip = banner->transform().Find("Strip");
-  ASSERT_NE(strip, nullptr);
-  const bf::Rect ad = bf::RectTransform::Of(strip->gameObject()).screenRect();
-  ASSERT_GT(ad.width, 0);
-
-  for (const auto& b : placementButtons) EXPECT_TRUE(Apart(b.rect, ad)) << b.path << " lies under the banner";
-  const bf::Camera* camera = bf::Camera::main();
-  ASSERT_NE(camera, nullptr);
-  for (int i = 0; i <= GridManager::Instance->gridX; ++i)
-    for (int j = 0; j <= GridManager::Instance->gridZ; ++j) {
-      const bf::Vector3 at = camera->WorldToScreenPoint(GridManager::Instance->CellAt(i, j)->transform().position());
-      EXPECT_FALSE(at.x >= ad.x && at.x <= ad.x + ad.width && at.y >= ad.y && at.y <= ad.y + ad.height)
-          << "cell " << i << "," << j << " lies under the banner";
+TEST_P(BattleScreenLayoutTest, PlacementKeepsButtonsAndCellsClearOfTheBannerAndOfEachOther) {
+  LoadWithBanner();
+  ExpectButtonsClear("placement");
+  const auto buttons = bf::ui::VisibleButtons();
+  const GridManager& grid = *GridManager::Instance;
+  for (int i = 0; i <= grid.gridX; ++i)
+    for (int j = 0; j <= grid.gridZ; ++j) {
+      const bf::Vector3 at = OnScreen(grid.CellAt(i, j)->transform().position());
+      const std::string cell = "cell " + std::to_string(i) + "," + std::to_string(j);
+      EXPECT_FALSE(ad.Contains({at.x, at.y})) << cell << " lies under the banner";
+      for (const auto& b : buttons) EXPECT_FALSE(b.rect.Contains({at.x, at.y})) << cell << " lies under " << b.path;
     }
+  for (const auto& hero : grid.heroCells) {
+    ASSERT_TRUE(hero);
+    const bf::Vector3 at = OnScreen(hero->transform().position());
+    EXPECT_FALSE(ad.Contains({at.x, at.y})) << "a hero cell lies under the banner";
+    for (const auto& b : buttons) EXPECT_FALSE(b.rect.Contains({at.x, at.y})) << "a hero cell lies under " << b.path;
+  }
+}
 
-  PlaceAndStart();
-  Frames(2);
-  EXPECT_TRUE(Apart(RectOf("Level Setup/Battle Screen/Battle Canvas/Battle UI/Joystick"), ad));
+TEST_P(BattleScreenLayoutTest, BothArmiesStayInSightAboveTheBannerFromPlacementToBattle) {
+  LoadWithBanner();
+  // The nearest and the farthest row, end to end: the corners of the army.
+  const GridManager& grid = *GridManager::Instance;
+  for (int j = 0; j <= grid.gridZ; ++j) {
+    PlaceTroop(0, 0, j);
+    PlaceTroop(0, grid.gridX, j);
+  }
+  Frames(1);
+  ExpectBothArmiesInSight("placement");
+
+  Press("GameUIManager.StartBattle");
+  ASSERT_TRUE(GameStateManager::Instance->battleStarted);
+  Seconds(1.1f);  // the glide to the battle view
+  ExpectBothArmiesInSight("battle");
+  ExpectButtonsClear("battle");
+  const bf::Rect joystick = RectOf("Level Setup/Battle Screen/Battle Canvas/Battle UI/Joystick");
+  EXPECT_TRUE(Apart(joystick, ad)) << "the joystick lies under the banner";
+  for (const auto& b : bf::ui::VisibleButtons()) EXPECT_TRUE(Apart(joystick, b.rect)) << "the joystick covers " << b.path;
   EXPECT_TRUE(Visible("GameUIManager.Pause"));
+  // The hint about the joystick shows over the battle: it must not hide a button either.
+  bf::GameObject* hint = bf::SceneManager::GetActiveScene().FindPath("Level Setup/Battle Screen/Battle Canvas/Hints/First Battle Hint");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->activeInHierarchy()) << "the first battle shows the hint";
+  for (const auto& b : bf::ui::VisibleButtons())
+    EXPECT_TRUE(Apart(bf::RectTransform::Of(*hint).screenRect(), b.rect)) << "the hint covers " << b.path;
+}
+
+TEST_P(BattleScreenLayoutTest, ThePauseMenuAndTheEndPanelsKeepTheirButtonsClearOfTheBanner) {
+  LoadWithBanner();
+  PlaceAndStart();
+  Press("GameUIManager.Pause");
+  ExpectButtonsClear("paused");
+  Press("GameUIManager.Resume");
+  KillEveryEnemy();
+  Seconds(4.0f);  // the victory a second later, the panel two seconds after that
+  ExpectButtonsClear("victory");
+  EXPECT_TRUE(Visible("GameUIManager.NextLevel"));
+
+  LoadLevel(7, 5000);  // the banner stays up from scene to scene
+  PlaceAndStart();
+  KillEveryPlayer();
+  Seconds(3.0f);
+  ExpectButtonsClear("defeat");
+  EXPECT_TRUE(Visible("GameUIManager.SkipLevel"));
 }
 
 // The ways to the menu sit beside the other controls, not on them: the placement screen's MENU

@@ -31,6 +31,17 @@ std::vector<Camera*> Camera::allInDrawOrder() {
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 
+ViewExtent Camera::Extent(float screenWidth, float screenHeight) const {
+  const float bottom = std::clamp(coveredBottom, 0.0f, screenHeight);
+  const float top = std::clamp(coveredTop, 0.0f, screenHeight - bottom);
+  // At least one pixel stays framed, so a screen covered all over still has a view.
+  const float framed = std::max(1.0f, screenHeight - bottom - top);
+  const float perPixel = 2.0f * std::tan(glm::radians(fieldOfView) * 0.5f) / framed;
+  const float centreY = bottom + framed * 0.5f;
+  return {-perPixel * screenWidth * 0.5f, perPixel * screenWidth * 0.5f, -perPixel * centreY,
+          perPixel * (screenHeight - centreY)};
+}
+
 // The world is x right, y up, z forward; the view space looks down -z, so z is flipped.
 Matrix4 Camera::viewMatrix() const {
   const Transform& t = transform();
@@ -39,14 +50,15 @@ Matrix4 Camera::viewMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+  const ViewExtent e = Extent(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const float n = nearClipPlane;
+  return glm::frustum(e.left * n, e.right * n, e.bottom * n, e.top * n, n, farClipPlane);
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& p) const {
-  const float ndcX = 2.0f * p.x / static_cast<float>(Screen::width()) - 1.0f;
-  const float ndcY = 2.0f * p.y / static_cast<float>(Screen::height()) - 1.0f;
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const Vector3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const ViewExtent e = Extent(w, h);
+  const Vector3 local(e.left + (e.right - e.left) * p.x / w, e.bottom + (e.top - e.bottom) * p.y / h, 1.0f);
   Ray r;
   r.origin = transform().position();
   r.direction = glm::normalize(transform().rotation() * local);
@@ -55,12 +67,11 @@ Ray Camera::ScreenPointToRay(const Vector2& p) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   if (std::fabs(local.z) < 1e-6f) return {0, 0, local.z};
-  const float ndcX = local.x / (local.z * tanHalf * aspect());
-  const float ndcY = local.y / (local.z * tanHalf);
-  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
-          (ndcY + 1.0f) * 0.5f * static_cast<float>(Screen::height()), local.z};
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const ViewExtent e = Extent(w, h);
+  return {(local.x / local.z - e.left) / (e.right - e.left) * w, (local.y / local.z - e.bottom) / (e.top - e.bottom) * h,
+          local.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
@@ -81,6 +92,8 @@ BF_COMPONENT_NAMED(bf::Camera, Camera, "Camera") {
       .field("backgroundColor", &bf::Camera::backgroundColor)
       .field("depth", &bf::Camera::depth)
       .field("clearFlags", &bf::Camera::clearFlags)
+      .field("coveredBottom", &bf::Camera::coveredBottom)
+      .field("coveredTop", &bf::Camera::coveredTop)
       .check([](const bf::Camera& c, bf::LoadContext& ctx, const std::string& path) {
         if (!(c.fieldOfView > 0 && c.fieldOfView < 180)) ctx.Error(path + "/fieldOfView", "must be between 0 and 180 degrees");
         if (!(c.nearClipPlane > 0)) ctx.Error(path + "/nearClipPlane", "must be greater than 0");

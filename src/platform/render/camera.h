@@ -12,6 +12,12 @@ namespace bf {
 // keep what the earlier ones drew.
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
+// The picture's extent as tangents of the angles from the view direction: x = right, y = up at
+// one unit in front of the camera.
+struct ViewExtent {
+  float left = -1, right = 1, bottom = -1, top = 1;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -20,12 +26,19 @@ class Camera : public Component {
   Color backgroundColor{0.45f, 0.62f, 0.85f, 1.0f};
   int depth = 0;  // cameras draw in increasing depth
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  // Screen pixels along the bottom and top edges that something drawn over the view hides (an
+  // ad banner). The field of view then spans the screen between them and the picture carries on
+  // beneath them to the screen's edges, so whatever the camera frames stays in sight.
+  float coveredBottom = 0;
+  float coveredTop = 0;
 
   static Camera* main();
   // Every enabled camera of the running engine, in drawing order (increasing depth).
   static std::vector<Camera*> allInDrawOrder();
 
   float aspect() const;
+  // The picture's extent on a screen of that size (the covered edges taken into account).
+  ViewExtent Extent(float screenWidth, float screenHeight) const;
   Matrix4 viewMatrix() const;
   Matrix4 projectionMatrix() const;
   Ray ScreenPointToRay(const Vector2& screenPoint) const;

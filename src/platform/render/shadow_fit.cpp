@@ -9,14 +9,12 @@ namespace bf {
 ShadowFit FitShadowProjection(const ViewSetup& view, const LightSetup& light) {
   const float nearD = view.nearClip;
   const float farD = std::max(nearD + 0.1f, std::min(view.farClip, light.shadowDistance));
-  const float tanHalf = std::tan(glm::radians(view.fieldOfView) * 0.5f);
   Vector3 corners[8];
   int n = 0;
   for (float d : {nearD, farD})
-    for (float sx : {-1.0f, 1.0f})
-      for (float sy : {-1.0f, 1.0f})
-        corners[n++] = view.eye + view.forward * d + view.right * (sx * d * tanHalf * view.aspect) +
-                       view.up * (sy * d * tanHalf);
+    for (float sx : {view.tanLeft, view.tanRight})
+      for (float sy : {view.tanBottom, view.tanTop})
+        corners[n++] = view.eye + view.forward * d + view.right * (sx * d) + view.up * (sy * d);
   Vector3 center(0);
   for (const Vector3& c : corners) center += c;
   center /= 8.0f;

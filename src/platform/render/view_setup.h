@@ -15,6 +15,9 @@ struct ViewSetup {
   Vector3 forward{0, 0, 1};
   float fieldOfView = 60.0f;  // vertical, degrees
   float aspect = 1.0f;
+  // The picture's extent as tangents (see Camera::Extent); centred on the view direction
+  // unless something covers an edge of the screen.
+  float tanLeft = -0.57735f, tanRight = 0.57735f, tanBottom = -0.57735f, tanTop = 0.57735f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   bool clearColor = true;

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/keep_clear_of_covers.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/shadow.h"
 #include "platform/ui/ui_behaviour.h"
@@ -22,6 +23,7 @@ enum Kind : unsigned {
   kShadow = 32,
   kGraphic = 64,
   kBehaviour = 128,
+  kKeepClear = 256,
 };
 
 // What each concrete component type is, worked out once per type.
@@ -38,6 +40,7 @@ unsigned kindOf(Component* c) {
   if (dynamic_cast<Shadow*>(c)) k |= kShadow;
   if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
   if (dynamic_cast<UiBehaviour*>(c)) k |= kBehaviour;
+  if (dynamic_cast<KeepClearOfCovers*>(c)) k |= kKeepClear;
   kinds.emplace(type, k);
   return k;
 }
@@ -50,6 +53,7 @@ void UiParts::Gather(const GameObject& object) {
   raycaster = nullptr;
   group = nullptr;
   mask = nullptr;
+  keepClear = nullptr;
   hasShadow = false;
   graphics.clear();
   behaviours.clear();
@@ -64,6 +68,7 @@ void UiParts::Gather(const GameObject& object) {
     if ((k & kRaycaster) && !raycaster) raycaster = static_cast<GraphicRaycaster*>(c);
     if ((k & kGroup) && !group) group = static_cast<CanvasGroup*>(c);
     if ((k & kMask) && !mask) mask = static_cast<RectMask2D*>(c);
+    if ((k & kKeepClear) && !keepClear) keepClear = static_cast<KeepClearOfCovers*>(c);
     if (k & kShadow) hasShadow = true;
     if (k & kGraphic) graphics.push_back(static_cast<Graphic*>(c));
     if (k & kBehaviour) behaviours.push_back(static_cast<UiBehaviour*>(c));

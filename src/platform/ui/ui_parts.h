@@ -12,6 +12,7 @@ class Canvas;
 class CanvasGroup;
 class Graphic;
 class GraphicRaycaster;
+class KeepClearOfCovers;
 class RectMask2D;
 class RectTransform;
 class Shadow;
@@ -23,6 +24,7 @@ struct UiParts {
   GraphicRaycaster* raycaster = nullptr;
   CanvasGroup* group = nullptr;
   RectMask2D* mask = nullptr;
+  KeepClearOfCovers* keepClear = nullptr;
   bool hasShadow = false;
   std::vector<Graphic*> graphics;
   std::vector<UiBehaviour*> behaviours;

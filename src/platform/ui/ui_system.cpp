@@ -9,7 +9,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/keep_clear_of_covers.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_covers.h"
 #include "platform/ui/shadow.h"
 #include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_parts.h"
@@ -62,6 +64,25 @@ void placeOnScreen(RectTransform& rt, const Matrix4& m) {
   rt.setPixelsPerUnit({glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
 }
 
+// The part of the parent's rectangle (in its units, drawn by parentWorld) that the screen's
+// covered edges leave in view; the whole rectangle when nothing covers them.
+Rect clearOfCovers(const Rect& parentRect, const Matrix4& parentWorld, const KeepClearOfCovers& keep) {
+  const ScreenCovers* covers = ScreenCovers::Find();
+  if (!covers) return parentRect;
+  const CoveredEdges edges = covers->Edges();
+  const float pixelsPerUnit = glm::length(Vector3(parentWorld[1]));
+  if (pixelsPerUnit <= 0) return parentRect;
+  const float screenBottom = (parentWorld * Vector4(0, parentRect.y, 0, 1)).y;
+  const float screenTop = (parentWorld * Vector4(0, parentRect.y + parentRect.height, 0, 1)).y;
+  const float visibleTop = static_cast<float>(Screen::height()) - edges.top;
+  const float raise = keep.bottom ? std::max(0.0f, edges.bottom - screenBottom) / pixelsPerUnit : 0.0f;
+  const float lower = keep.top ? std::max(0.0f, screenTop - visibleTop) / pixelsPerUnit : 0.0f;
+  Rect r = parentRect;
+  r.y += std::min(raise, r.height);
+  r.height = std::max(0.0f, r.height - raise - lower);
+  return r;
+}
+
 Matrix4 localMatrix(const Transform& t) {
   Matrix4 m = glm::mat4_cast(t.localRotation());
   const Vector3 s = t.localScale();
@@ -100,7 +121,10 @@ class Walk {
       rt->sizeDelta = {0, 0};
       rt->anchoredPosition = {0, 0};
     }
-    if (parentRect) rt->LayoutInParent(*parentRect);
+    if (parentRect && parts.keepClear && parts.keepClear->enabled())
+      rt->LayoutInParent(clearOfCovers(*parentRect, parentWorld, *parts.keepClear));
+    else if (parentRect)
+      rt->LayoutInParent(*parentRect);
     const Matrix4 world = parentRect ? parentWorld * localMatrix(o.transform()) : o.transform().localToWorldMatrix();
     placeOnScreen(*rt, world);
     for (UiBehaviour* b : parts.behaviours)

@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/ui/screen_covers.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace bf {
@@ -48,6 +49,8 @@ class UiSystem : public EngineSystem {
 
   // Lays out every canvas and gathers the visible graphics.
   void Refresh();
+  // What covers the screen's edges, for the layout to keep clear of.
+  ScreenCovers& covers() { return covers_; }
   const std::vector<UiElementEntry>& elements() const { return elements_; }
   // The entry of a graphic as of the last Refresh, or nullptr when it was not visible.
   const UiElementEntry* EntryOf(const Graphic* graphic) const;
@@ -77,6 +80,7 @@ class UiSystem : public EngineSystem {
   void ObjectDestroying(GameObject& object) override;
 
  private:
+  ScreenCovers covers_;
   struct PointerState {
     Handle<Component> press, click, drag;
     Handle<GameObject> pressedObject;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "services/sdk/banner_position.h"
 
@@ -25,12 +26,26 @@ class HouseAdView : public bf::Component {
   void Update() override;
 
   bf::Handle<bf::Text> countdown;
+  bf::Handle<bf::GameObject> column;  // what shrinks to fit a short screen
+
+ private:
+  void FitColumn();
 };
 
+// The strip tells the interface which part of the screen it covers (bf::ScreenCovers), so the
+// game's screens can keep clear of it for as long as it is up.
 class BannerView : public bf::Component {
  public:
   static constexpr int kSortingOrder = 29000;
   static BannerView* Create(BannerPosition position);
+  void OnDestroy() override;
+
+  // The strip's rectangle in screen pixels on the screen as it is now.
+  bf::Rect StripArea() const;
+
+ private:
+  BannerPosition position_ = BannerPosition::TopLeft;
+  int coverId_ = 0;
 };
 
 }  // namespace sdk

@@ -1,10 +1,16 @@
-// Cameras as scene files describe them.
+// Cameras as scene files describe them, and how a camera frames its picture when something covers
+// an edge of the screen.
 #include "platform/render/camera.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "../assets/asset_fixture.h"
 #include "platform/assets/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen.h"
 
 namespace bf {
 namespace {
@@ -43,6 +49,67 @@ TEST(CameraFile, AGoodCameraLoads) {
   assets.install();
   EXPECT_TRUE(Errors(assets, R"("fieldOfView": 40, "depth": 1, "clearFlags": "Depth", "backgroundColor": "#87ceeb")").empty());
 }
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+// A camera at the origin looking along +z on a 1080x1920 screen, with covered edges.
+class CoveredCamera : public ::testing::TestWithParam<Vector2> {
+ protected:
+  CoveredCamera() {
+    Screen::SetSize(1080, 1920);
+    camera = CreateGameObject("Camera")->AddComponent<Camera>();
+    camera->coveredBottom = GetParam().x;
+    camera->coveredTop = GetParam().y;
+  }
+  ~CoveredCamera() override { Screen::SetSize(1920, 1080); }
+
+  // Where the camera puts a world point on the screen, worked out from the matrices the
+  // renderer draws with.
+  Vector2 Drawn(const Vector3& world) const {
+    const Vector4 clip = camera->projectionMatrix() * camera->viewMatrix() * Vector4(world, 1);
+    return {(clip.x / clip.w + 1) * 0.5f * 1080.0f, (clip.y / clip.w + 1) * 0.5f * 1920.0f};
+  }
+
+  Engine engine;
+  Camera* camera = nullptr;
+};
+
+TEST_P(CoveredCamera, TheFieldOfViewSpansTheScreenBetweenTheCoveredEdges) {
+  const float bottom = GetParam().x, top = 1920.0f - GetParam().y;
+  const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+  // The lower and upper edges of the field of view, ten units ahead.
+  const Vector3 low{0, -10 * tanHalf, 10}, high{0, 10 * tanHalf, 10};
+  EXPECT_NEAR(camera->WorldToScreenPoint(low).y, bottom, 0.5f);
+  EXPECT_NEAR(camera->WorldToScreenPoint(high).y, top, 0.5f);
+  EXPECT_NEAR(camera->WorldToScreenPoint(low).x, 540, 0.5f);
+  // The picture keeps its proportions: a square ahead shows square.
+  const Vector3 a = camera->WorldToScreenPoint({-1, -1, 10}), b = camera->WorldToScreenPoint({1, 1, 10});
+  EXPECT_NEAR(b.x - a.x, b.y - a.y, 0.01f);
+}
+
+TEST_P(CoveredCamera, DrawingTapsAndProjectionAgree) {
+  for (const Vector3 world : {Vector3{0, 0, 5}, Vector3{2, -3, 8}, Vector3{-4, 6, 20}}) {
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    const Vector2 drawn = Drawn(world);
+    EXPECT_NEAR(drawn.x, screen.x, 0.05f);
+    EXPECT_NEAR(drawn.y, screen.y, 0.05f);
+    // A tap there hits the point.
+    const Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+    const Vector3 along = ray.origin + ray.direction * glm::length(world - ray.origin);
+    EXPECT_NEAR(glm::length(along - world), 0, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, CoveredCamera,
+                         ::testing::Values(Vector2{0, 0}, Vector2{140, 0}, Vector2{0, 200}, Vector2{300, 120}),
+                         [](const auto& info) {
+                           return "bottom" + std::to_string(static_cast<int>(info.param.x)) + "top" +
+                                  std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace bf
