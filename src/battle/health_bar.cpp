@@ -5,6 +5,7 @@
 #include "battle/character.h"
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/camera.h"
@@ -27,6 +28,17 @@ bf::GameObject* Quad(const char* name, bf::Transform& parent, const bf::Color& c
   r->castShadows = false;
   r->receiveShadows = false;
   return part;
+}
+
+// The camera is looked up once a frame for all the bars, not once per bar.
+bf::Camera* FrameCamera() {
+  static long frame = -1;
+  static bf::Handle<bf::Camera> camera;
+  if (frame != bf::Time::frameCount() || !camera) {
+    frame = bf::Time::frameCount();
+    camera.reset(bf::Camera::main());
+  }
+  return camera.get();
 }
 
 }  // namespace
@@ -52,7 +64,7 @@ void HealthBar::LateUpdate() {
   fill_ = fullLives > 0 ? std::clamp(unit_->lives / fullLives, 0.0f, 1.0f) : 0.0f;
   bf::Transform& t = bar_->transform();
   t.setPosition(transform().position() + bf::Vector3(0, height, 0));
-  if (bf::Camera* camera = bf::Camera::main()) t.setRotation(camera->transform().rotation());
+  if (bf::Camera* camera = FrameCamera()) t.setRotation(camera->transform().rotation());
   // The fill keeps its left end where the back's is; it sits a little nearer the camera.
   bf::Transform& f = fillPart_->transform();
   f.setLocalScale({kWidth * fill_, kThickness, 1});
