@@ -6,6 +6,7 @@
 #include "platform/assets/load_context.h"
 #include "platform/assets/registry.h"
 #include "platform/core/random.h"
+#include "platform/core/transform.h"
 
 BF_COMPONENT(RandomObjectsSpawner) {
   t.field("objects", &RandomObjectsSpawner::objects);
@@ -16,6 +17,8 @@ BF_COMPONENT(RandomObjectsSpawner) {
   });
 }
 
+BF_COMPONENT(LiesAtAnyAngle) {}
+
 // Three uniform numbers make a uniform unit quaternion (Shoemake's method).
 bf::Quaternion RandomRotation() {
   const float u1 = bf::Random::value(), u2 = bf::Random::value(), u3 = bf::Random::value();
@@ -25,6 +28,17 @@ bf::Quaternion RandomRotation() {
                         b * std::cos(twoPi * u3));
 }
 
+bf::Quaternion UprightTurn(const bf::Quaternion& orientation) {
+  bf::Vector3 heading = orientation * bf::Vector3(0, 0, 1);
+  // A forward axis pointing almost straight up or down has no heading of its own: use the side axis.
+  if (heading.x * heading.x + heading.z * heading.z < 1e-6f) heading = orientation * bf::Vector3(-1, 0, 0);
+  const float yaw = std::atan2(heading.x, heading.z);
+  return bf::Quaternion(std::cos(yaw / 2), 0, std::sin(yaw / 2), 0);
+}
+
+// Every piece draws a full orientation, so the random sequence (and with it the rest of the
+// battle) is the same whichever pieces are scattered; trees, bushes and cacti keep only its
+// heading and stand upright, rocks lie as drawn.
 void RandomObjectsSpawner::Start() {
   if (objects.empty()) return;
   for (int i = 0; i < objectsToSpawn; ++i) {
@@ -32,7 +46,9 @@ void RandomObjectsSpawner::Start() {
     const int x = bf::Random::Range(-60, 45);
     const int z = bf::Random::Range(-30, 30);
     const bf::Quaternion orientation = RandomRotation();
-    bf::Instantiate(objects[static_cast<size_t>(index)],
-                    bf::Vector3(static_cast<float>(x), kHeight, static_cast<float>(z)), orientation);
+    bf::GameObject* piece = bf::Instantiate(objects[static_cast<size_t>(index)],
+                                            bf::Vector3(static_cast<float>(x), kHeight, static_cast<float>(z)),
+                                            orientation);
+    if (piece && !piece->GetComponent<LiesAtAnyAngle>()) piece->transform().setRotation(UprightTurn(orientation));
   }
 }

@@ -15,5 +15,11 @@ class RandomObjectsSpawner : public bf::Component {
   static constexpr float kHeight = 7.9f;
 };
 
+// Marks a scenery template (a rock) that may lie at any angle; every other piece stands upright.
+class LiesAtAnyAngle : public bf::Component {};
+
 // A rotation drawn uniformly over all orientations.
 bf::Quaternion RandomRotation();
+// The turn about the vertical axis that points the forward axis where `orientation` points it
+// (seen from above), so an upright piece keeps the same uniformly spread heading.
+bf::Quaternion UprightTurn(const bf::Quaternion& orientation);

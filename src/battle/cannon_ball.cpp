@@ -31,7 +31,11 @@ void CannonBall::OnTriggerEnter(bf::Collider& other) {
   for (bf::GameObject* hit : unit_body::OverlapSphere(at, damageRadius)) {
     bf::Debug::Log(hit->name);
     if (!hit->CompareTag("Enemy")) continue;
-    if (Character* unit = hit->GetComponent<Character>()) unit->DealtDamage(damageAmount);
+    if (Character* unit = hit->GetComponent<Character>()) {
+      unit->DealtDamage(damageAmount);
+      // Only the look is thrown: the unit itself stays where the battle put it.
+      if (unit->reactions) unit->reactions->KnockBackFrom(at);
+    }
   }
   exploded = true;
   StartCoroutine(ReturnToPool());

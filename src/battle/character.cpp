@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "battle/arrow.h"
+#include "battle/health_bar.h"
 #include "frame/object_pools_manager.h"
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
@@ -27,6 +28,10 @@ void Character::Start() {
   animator.reset(GetComponentInChildren<bf::Animator>());
   col = unit_body::FindCollider(gameObject());
   unit_body::SetAgentEnabled(agent, false);
+  // What a player sees of the unit's fight: its life over its head, and its body answering hits.
+  if (!GetComponent<HealthBar>()) gameObject().AddComponent<HealthBar>()->Watch(*this);
+  reactions.reset(GetComponent<UnitReactions>());
+  if (!reactions) reactions.reset(gameObject().AddComponent<UnitReactions>());
   if (characterType == CharacterType::Artillery) {
     poolName = "CannonBalls";
   } else if (characterType == CharacterType::Archer) {
@@ -35,11 +40,14 @@ void Character::Start() {
 }
 
 // Every lethal hit, also on a unit that is dead already, starts its own sinking and its own
-// destruction timer; the first timer to run out destroys the unit.
+// destruction timer; the first timer to run out destroys the unit. The body falls over at the
+// first lethal hit and lies there until the sinking starts.
 void Character::DealtDamage(float amount) {
   lives -= amount;
   dead = lives < 1;
+  if (reactions && amount > 0) reactions->Flash();
   if (!dead) return;
+  if (reactions) reactions->Topple();
   StartCoroutine(suckIntoGround());
   bf::Destroy(&gameObject(), kDestroyDelay);
 }

@@ -7,6 +7,7 @@
 #include "battle/ability.h"
 #include "battle/character_enums.h"
 #include "battle/unit_body.h"
+#include "battle/unit_reactions.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -37,6 +38,8 @@ class Character : public bf::Component {
   std::string poolName;
   // A stunned enemy melee unit deals no blows.
   bool isStunned = false;
+  // The unit's look answering hits and death; added at start-up.
+  bf::Handle<UnitReactions> reactions;
 
   // The start-up step; Player and Enemy run it first in theirs.
   void Start() override;
