@@ -11,6 +11,7 @@
 #include "army/grid_manager.h"
 #include "frame/currency_manager.h"
 #include "frame/game_state_manager.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "screens/game_ui_manager.h"
@@ -62,6 +63,10 @@ const ConditionRegistration kStartedCondition("battleStarted", [](const std::str
 });
 const ConditionRegistration kOverCondition("battleOver", [](const std::string&) {
   return GameStateManager::Instance && GameStateManager::Instance->battleOver;
+});
+// The slow-motion finish of a won battle is under way (the clock runs, below full speed).
+const ConditionRegistration kSlowMotionCondition("slowMotion", [](const std::string&) {
+  return Time::timeScale() > 0 && Time::timeScale() < 1;
 });
 
 #ifdef BF_DRIVER_HAS_SCREEN_HOOKS
