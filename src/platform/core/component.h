@@ -45,9 +45,11 @@ class Component : public Object {
   virtual void Awake() {}      // creation: every object of a scene is created before any Start
   virtual void OnEnable() {}   // each time it becomes active and enabled
   virtual void Start() {}      // once, before its first frame
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame hooks. A component that does not override one is called there once; the base
+  // hook notes it, and the engine leaves it out of that phase from then on.
+  virtual void FixedUpdate() { inheritedHooks_ |= kInheritsFixedUpdate; }
+  virtual void Update() { inheritedHooks_ |= kInheritsUpdate; }
+  virtual void LateUpdate() { inheritedHooks_ |= kInheritsLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Contacts (physics), and fingers on this object's collider: pressed on it, lifted after
@@ -70,6 +72,8 @@ class Component : public Object {
   void setTypeName(std::string n) { typeName_ = std::move(n); }
 
  private:
+  static constexpr unsigned char kInheritsFixedUpdate = 1, kInheritsUpdate = 2, kInheritsLateUpdate = 4;
+  unsigned char inheritedHooks_ = 0;  // the per-frame hooks this component has no code of its own for
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;

@@ -143,18 +143,21 @@ void Engine::RunPendingStarts() {
 }
 
 template <class Fn>
-void Engine::forEachBehaviour(Fn&& fn) {
-  // New components appended during the walk have not started and are skipped.
+void Engine::forEachBehaviour(unsigned char hook, Fn&& fn) {
+  // New components appended during the walk have not started and are skipped; so are those
+  // known to have no code of their own for this hook.
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (!c || !c->started_ || !c->enabled_ || c->destroyPending() || !c->owner_->activeInHierarchy()) continue;
+    if (!c || (c->inheritedHooks_ & hook) || !c->started_ || !c->enabled_ || c->destroyPending() ||
+        !c->owner_->activeInHierarchy())
+      continue;
     fn(c);
   }
 }
 
 void Engine::fixedStep() {
   inFixedStep_ = true;
-  forEachBehaviour([](Component* c) { c->FixedUpdate(); });
+  forEachBehaviour(Component::kInheritsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
   for (EngineSystem* s : Systems()) s->FixedStep(options_.fixedStep);
   ++fixedStepCount_;
   fixedTime_ += options_.fixedStep;
@@ -180,10 +183,10 @@ void Engine::Step(float unscaledDelta) {
     RunPendingStarts();
   }
 
-  forEachBehaviour([](Component* c) { c->Update(); });
+  forEachBehaviour(Component::kInheritsUpdate, [](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
   for (EngineSystem* s : Systems()) s->Update(deltaTime_);
-  forEachBehaviour([](Component* c) { c->LateUpdate(); });
+  forEachBehaviour(Component::kInheritsLateUpdate, [](Component* c) { c->LateUpdate(); });
   for (EngineSystem* s : Systems()) s->LateFrame();
   for (EngineSystem* s : Systems()) s->Render();
 

@@ -166,7 +166,7 @@ class Engine {
   void compactBehaviours();
   void fixedStep();
   template <class Fn>
-  void forEachBehaviour(Fn&& fn);
+  void forEachBehaviour(unsigned char hook, Fn&& fn);
   // The systems in frame order, as a copy: one installed during a phase takes part from the next.
   std::vector<EngineSystem*> Systems() const { return ordered_; }
 
