@@ -13,6 +13,8 @@ Engine* currentEngine = nullptr;
 
 Engine::Engine(EngineOptions options)
     : options_(options),
+      outerRandom_(Random::Save()),
+      outerScreen_(Screen::Save()),
       active_(std::make_unique<Scene>("Untitled")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   previous_ = currentEngine;
@@ -27,6 +29,8 @@ Engine::~Engine() {
   ordered_.clear();
   systems_.clear();
   currentEngine = previous_;
+  Random::Restore(outerRandom_);
+  Screen::Restore(outerScreen_);
 }
 
 Engine& Engine::current() {

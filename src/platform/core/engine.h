@@ -16,7 +16,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/routine.h"
+#include "platform/core/screen.h"
 #include "platform/core/scene.h"
 
 namespace bf {
@@ -171,6 +173,11 @@ class Engine {
   std::vector<EngineSystem*> Systems() const { return ordered_; }
 
   EngineOptions options_;
+  // What the process held before this engine: handed back when it ends, so a nested engine (a
+  // tool's or a test's inside a running game) leaves the outer one's random sequence and screen
+  // exactly as they were.
+  Random::State outerRandom_;
+  Screen::State outerScreen_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;  // installation order, which is also the teardown order

@@ -15,6 +15,12 @@ uint64_t splitmix(uint64_t& x) {
 }
 }  // namespace
 
+Random::State Random::Save() { return State{{s[0], s[1], s[2], s[3]}}; }
+
+void Random::Restore(const State& state) {
+  for (int i = 0; i < 4; ++i) s[i] = state.words[i];
+}
+
 void Random::InitState(uint64_t seed) {
   for (auto& word : s) word = splitmix(seed);
 }

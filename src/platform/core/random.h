@@ -15,6 +15,14 @@ class Random {
   // A float in [0, 1].
   static float value();
   static uint64_t NextBits();
+
+  // The whole state of the source: an engine keeps the one it found and hands it back when it
+  // ends, so a nested engine leaves the outer run's sequence exactly where it was.
+  struct State {
+    uint64_t words[4];
+  };
+  static State Save();
+  static void Restore(const State& state);
 };
 
 }  // namespace bf

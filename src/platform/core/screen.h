@@ -12,6 +12,17 @@ class Screen {
   static float dpi();
   static void SetDpi(float dpi);
   static bool portrait() { return height() > width(); }
+
+  // The screen as it stands, which an engine hands back when it ends (see Random::State).
+  struct State {
+    int width, height;
+    float dpi;
+  };
+  static State Save() { return State{width(), height(), dpi()}; }
+  static void Restore(const State& state) {
+    SetSize(state.width, state.height);
+    SetDpi(state.dpi);
+  }
 };
 
 }  // namespace bf
