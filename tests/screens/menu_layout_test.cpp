@@ -16,6 +16,7 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
 class MenuLayoutTest : public menu_test::MenuWorld, public ::testing::WithParamInterface<ScreenSize> {
  protected:
