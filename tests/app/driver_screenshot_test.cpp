@@ -61,6 +61,7 @@ struct ScreenSize {
   const char* size;
   int width, height;
 };
+void PrintTo(const ScreenSize& c, std::ostream* out) { *out << c.size; }
 
 class HeadlessScreenshot : public DriverScreenshot, public ::testing::WithParamInterface<ScreenSize> {};
 
@@ -73,7 +74,11 @@ TEST_P(HeadlessScreenshot, IsAPngOfTheScreensSizeShowingSceneAndInterface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HeadlessScreenshot,
-                         ::testing::Values(ScreenSize{"320x200", 320, 200}, ScreenSize{"200x320", 200, 320}));
+                         ::testing::Values(ScreenSize{"320x200", 320, 200}, ScreenSize{"200x320", 200, 320}),
+                         [](const auto& info) {
+                           return (info.param.width > info.param.height ? "Landscape" : "Portrait") +
+                                  std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
   fs::create_directories(project.path() / "folder.png");

@@ -52,6 +52,7 @@ struct BadRun {
   simulate::Options options;
   const char* mentions;
 };
+void PrintTo(const BadRun& c, std::ostream* out) { *out << c.name; }
 
 class SimulateRefusesTest : public ::testing::TestWithParam<BadRun> {};
 

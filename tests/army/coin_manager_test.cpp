@@ -27,10 +27,14 @@ TEST_F(CoinManagerTest, LevelBudgetIsGrantedAndAnnounced) {
 }
 
 struct ClampCase {
+  const char* name;
   int budget;
   int add, deduct;
   int expect;
 };
+void PrintTo(const ClampCase& c, std::ostream* out) {
+  *out << "budget " << c.budget << ", add " << c.add << ", deduct " << c.deduct << ", expect " << c.expect;
+}
 
 class CoinClampTest : public CoinManagerTest, public ::testing::WithParamInterface<ClampCase> {};
 
@@ -43,10 +47,12 @@ TEST_P(CoinClampTest, BudgetStaysWithinZeroAndTheCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoinClampTest,
-                         ::testing::Values(ClampCase{120000, 0, 0, 100000}, ClampCase{100, 0, 250, 0},
-                                           ClampCase{99990, 2147483647, 0, 100000},
-                                           ClampCase{50, 0, -2147483647 - 1, 100000},
-                                           ClampCase{10, -30, 0, 0}));
+                         ::testing::Values(ClampCase{"BudgetAboveTheCap", 120000, 0, 0, 100000},
+                                           ClampCase{"DeductingMoreThanTheBudget", 100, 0, 250, 0},
+                                           ClampCase{"AddingTheLargestInt", 99990, 2147483647, 0, 100000},
+                                           ClampCase{"DeductingTheLeastInt", 50, 0, -2147483647 - 1, 100000},
+                                           ClampCase{"AddingANegativeAmount", 10, -30, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoinManagerTest, ClearingTheGridRestoresTheLevelBudget) {
   LoadWithBudget(150);

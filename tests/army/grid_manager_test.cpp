@@ -36,6 +36,9 @@ struct SizeCase {
   int cells;
   size_t heroCells;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << "level " << c.level << ", " << c.cells << " troop cells, " << c.heroCells << " hero cells";
+}
 
 class GridSizeTest : public BattleWorld, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -51,7 +54,8 @@ TEST_P(GridSizeTest, GridGrowsWithTheSavedLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, GridSizeTest,
                          ::testing::Values(SizeCase{2, 4, 0}, SizeCase{3, 16, 2}, SizeCase{6, 16, 2},
-                                           SizeCase{7, 36, 2}));
+                                           SizeCase{7, 36, 2}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 class GridTest : public BattleWorld {
  protected:

@@ -44,6 +44,7 @@ struct CounterCase {
   int expectCurrent, expectLevel;
   const char* reachedKey;  // written 1 on the way, or nullptr
 };
+void PrintTo(const CounterCase& c, std::ostream* out) { *out << c.name; }
 
 class LevelCountersTest : public BattleWorld, public ::testing::WithParamInterface<CounterCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -18,6 +19,15 @@ bf::Vector3 LandingPoint(const bf::Vector3& start, const bf::Vector3& v, float e
 struct Shot {
   bf::Vector3 start, end;
 };
+void PrintTo(const Shot& s, std::ostream* out) {
+  *out << "from " << s.start.x << "," << s.start.y << "," << s.start.z << " to " << s.end.x << "," << s.end.y
+       << "," << s.end.z;
+}
+// Up- or downhill, and how far the target lies over the ground.
+std::string ShotName(const Shot& s) {
+  const float across = std::hypot(s.end.x - s.start.x, s.end.z - s.start.z);
+  return (s.end.y > s.start.y ? "UphillOver" : "DownhillOver") + std::to_string(std::lround(across)) + "m";
+}
 
 class BallisticsTest : public ::testing::TestWithParam<Shot> {};
 
@@ -45,7 +55,8 @@ TEST_P(BallisticsTest, BothArcsAtOneSpeedLandOnTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, BallisticsTest,
                          ::testing::Values(Shot{{0, 1, 0}, {20, 0, 0}}, Shot{{5, 8, -3}, {-20, 7.9f, 12}},
-                                           Shot{{0, 0, 0}, {0, 3, 30}}));
+                                           Shot{{0, 0, 0}, {0, 3, 30}}),
+                         [](const auto& info) { return ShotName(info.param); });
 
 TEST(BallisticsLimits, OutOfReachAnswersNoSolution) {
   float low = 1, high = 1;

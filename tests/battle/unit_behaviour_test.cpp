@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../support/test_name.h"
 #include "battle/enemy.h"
 #include "battle/player.h"
 #include "battle_world.h"
@@ -105,6 +106,9 @@ struct LifeCase {
   float lives, hit;
   bool dead;
 };
+void PrintTo(const LifeCase& c, std::ostream* out) {
+  *out << "lives " << c.lives << ", hit " << c.hit << (c.dead ? ", dies" : ", lives on");
+}
 
 class DamageTest : public UnitBehaviourTest, public ::testing::WithParamInterface<LifeCase> {};
 
@@ -118,7 +122,11 @@ TEST_P(DamageTest, UnitCountsAsDeadOnceLivesFallBelowOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
                          ::testing::Values(LifeCase{2, 1, false}, LifeCase{1.99f, 1, true},
                                            LifeCase{10, -5, false}, LifeCase{0.5f, -0.5f, false},
-                                           LifeCase{5, 5, true}));
+                                           LifeCase{5, 5, true}),
+                         [](const auto& info) {
+                           return "Lives" + bftest::NumberName(info.param.lives) + "Hit" +
+                                  bftest::NumberName(info.param.hit);
+                         });
 
 TEST_F(UnitBehaviourTest, DeadUnitSinksTwoUnitsAndIsDestroyedThreeSecondsAfterTheLethalHit) {
   bf::GameObject* troop = SpawnTroop("Units/Swordsman", {5, 7.9f, 0});

@@ -74,6 +74,7 @@ struct BattleCase {
   int earnedAfter;
   int totalChanges;
 };
+void PrintTo(const BattleCase& c, std::ostream* out) { *out << c.name; }
 
 class BattleEarnings : public CurrencyManagerTest, public ::testing::WithParamInterface<BattleCase> {};
 

@@ -53,6 +53,7 @@ struct EndCase {
   bool won;
   bool lost;
 };
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class BattleEnd : public GameStateManagerTest, public ::testing::WithParamInterface<EndCase> {};
 

@@ -17,6 +17,7 @@ struct TableCase {
   const char* table;
   std::vector<const char*> names;
 };
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.scene << " " << c.table << " sounds"; }
 
 const std::vector<SoundProperties>& ListOf(const SoundManager& sound, const std::string& table) {
   if (table == "player") return sound.playerSoundsList;

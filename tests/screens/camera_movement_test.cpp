@@ -160,6 +160,7 @@ struct Pan {
   float horizontal, vertical;
   bf::Vector3 after60Frames;  // where the rig is after one second
 };
+void PrintTo(const Pan& c, std::ostream* out) { *out << c.what; }
 
 class Panning : public BattleCamera, public ::testing::WithParamInterface<Pan> {
  protected:

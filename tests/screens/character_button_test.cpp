@@ -20,6 +20,10 @@ struct BarCase {
   int usableTroops;
   bool heroBar;
 };
+void PrintTo(const BarCase& c, std::ostream* out) {
+  *out << "level " << c.level << ", " << c.usableTroops << " usable troops"
+       << (c.heroBar ? ", hero bar" : "");
+}
 
 class UnitBarTest : public BattleScreenWorld, public ::testing::WithParamInterface<BarCase> {};
 
@@ -50,7 +54,8 @@ TEST_P(UnitBarTest, TroopTypesUnlockOnePerLevelAndTheHeroJoinsFromLevelIndexThre
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnitBarTest,
                          ::testing::Values(BarCase{0, 1, false}, BarCase{2, 3, false}, BarCase{3, 4, true},
-                                           BarCase{6, 5, true}));
+                                           BarCase{6, 5, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(UnitBarTest, ButtonsStackUpwardFromTheBottomOfTheBar) {
   LoadLevel(0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/test_name.h"
 #include "app/driver/driver.h"
 #include "platform/assets/prefab.h"
 #include "menu_world.h"
@@ -38,6 +39,7 @@ struct PressCase {
   const char* action;
   int expectYes, expectNo;
 };
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.action; }
 
 class DialogPressTest : public DialogTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -62,7 +64,8 @@ TEST_P(DialogPressTest, RunsOnlyTheChosenCallbackOnceAndHides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DialogPressTest,
-                         ::testing::Values(PressCase{"Dialog.Yes", 1, 0}, PressCase{"Dialog.No", 0, 1}));
+                         ::testing::Values(PressCase{"Dialog.Yes", 1, 0}, PressCase{"Dialog.No", 0, 1}),
+                         [](const auto& info) { return bftest::TestName(info.param.action); });
 
 TEST_F(DialogTest, AnEmptyCallbackOnlyCloses) {
   Confirm().ShowDialog("GIVE UP?", "Are you sure you want to return to main menu?", nullptr, nullptr);

@@ -238,6 +238,9 @@ struct NextLevelCase {
   int reached;
   const char* scene;
 };
+void PrintTo(const NextLevelCase& c, std::ostream* out) {
+  *out << "level " << c.reached << " reached, " << c.scene << " next";
+}
 
 class NextLevelTest : public BattleScreenWorld, public ::testing::WithParamInterface<NextLevelCase> {};
 
@@ -300,6 +303,9 @@ struct ChestCase {
   int level;
   bool offered;
 };
+void PrintTo(const ChestCase& c, std::ostream* out) {
+  *out << "level " << c.level << (c.offered ? ", chest offered" : ", no chest");
+}
 
 class ChestOfferTest : public BattleScreenWorld, public ::testing::WithParamInterface<ChestCase> {};
 
@@ -318,6 +324,10 @@ TEST_P(ChestOfferTest, EveryThirdVictoryOffersTheChest) {
 
 INSTANTIATE_TEST_SUITE_P(Victories, ChestOfferTest,
                          ::testing::Values(ChestCase{0, false}, ChestCase{1, false}, ChestCase{2, true},
-                                           ChestCase{5, true}));
+                                           ChestCase{5, true}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level) +
+                                  (info.param.offered ? "Offers" : "DoesNotOffer");
+                         });
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
 bool Apart(const bf::Rect& a, const bf::Rect& b) {
   return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f || a.y + a.height <= b.y + 0.5f ||

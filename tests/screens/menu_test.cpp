@@ -144,6 +144,7 @@ struct FillCase {
   float drawn;
   float target;
 };
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.drawn << " drawn, fills to " << c.target; }
 
 class LoadTargetTest : public ::testing::TestWithParam<FillCase> {};
 

@@ -74,6 +74,9 @@ struct HandCase {
   int level;
   int pointedButton;
 };
+void PrintTo(const HandCase& c, std::ostream* out) {
+  *out << "level " << c.level << ", points at button " << c.pointedButton;
+}
 
 class PointingHandTest : public HintTest, public ::testing::WithParamInterface<HandCase> {};
 
@@ -100,7 +103,8 @@ TEST_P(PointingHandTest, TheHandPointsAtTheNewestUnlockedTroopAfterASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PointingHandTest,
-                         ::testing::Values(HandCase{0, 0}, HandCase{2, 2}, HandCase{4, 4}));
+                         ::testing::Values(HandCase{0, 0}, HandCase{2, 2}, HandCase{4, 4}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(HintTest, PressingThePointedButtonHidesTheHand) {
   LoadLevel(2);

@@ -34,6 +34,9 @@ struct CheckCase {
   bool policyShown;
   std::vector<std::string> expected;
 };
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << c.scene << (c.policyShown ? ", policy shown before" : ", policy never shown");
+}
 
 class KivSDKStartCheck : public ::testing::TestWithParam<CheckCase> {};
 

@@ -163,6 +163,7 @@ struct BadCase {
   const char* scene;
   const char* expected;  // the one line: file, JSON path, what is wrong
 };
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
 
 class BadInput : public Loading, public ::testing::WithParamInterface<BadCase> {};
 

@@ -9,11 +9,18 @@ namespace {
 
 using bf::AudioOutput;
 
-class AudioSources : public ::testing::TestWithParam<AudioOutput> {
+// The output of one run, in a type of this file's own: a printer for the engine's enum here would
+// not be the one other files print it with, and the run could be listed by its bytes.
+struct Output {
+  AudioOutput output;
+};
+void PrintTo(const Output& o, std::ostream* out) { *out << bftest::OutputName(o.output); }
+
+class AudioSources : public ::testing::TestWithParam<Output> {
  protected:
   void SetUp() override {
-    audio = std::make_unique<bftest::AudioEngine>(GetParam());
-    if (!audio->has(GetParam())) GTEST_SKIP() << "no SDL_mixer device on the dummy driver";
+    audio = std::make_unique<bftest::AudioEngine>(GetParam().output);
+    if (!audio->has(GetParam().output)) GTEST_SKIP() << "no SDL_mixer device on the dummy driver";
   }
   void TearDown() override { audio.reset(); }
   void frames(int n) { audio->frames(n); }
@@ -191,8 +198,9 @@ TEST_P(AudioSources, DestroyedSourcesLeaveTheSystem) {
   EXPECT_TRUE(b->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, AudioSources, ::testing::Values(AudioOutput::Silent, AudioOutput::Device),
-                         [](const auto& info) { return bftest::OutputName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioSources,
+                         ::testing::Values(Output{AudioOutput::Silent}, Output{AudioOutput::Device}),
+                         [](const auto& info) { return bftest::OutputName(info.param.output); });
 
 TEST(AudioSystem, HeadlessEnginesPlaySilently) {
   bf::Engine engine;  // headless by default

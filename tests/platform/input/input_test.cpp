@@ -57,6 +57,7 @@ struct KeyCase {
   std::vector<bf::KeyCode> held;
   bf::Vector2 axes;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class InputKeys : public InputAxes, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -66,6 +66,7 @@ struct ObstacleCase {
   float reach;    // how far the obstacle reaches from its centre along +x
   float nearest;  // how far its nearest side is from its centre
 };
+void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.name; }
 
 class ObstacleHoles : public NavMesh, public ::testing::WithParamInterface<ObstacleCase> {};
 
@@ -115,6 +116,10 @@ struct RampCase {
   bool walkable;
   bool reversedWinding;
 };
+void PrintTo(const RampCase& c, std::ostream* out) {
+  *out << "rise " << c.rise << (c.walkable ? ", walkable" : ", too steep")
+       << (c.reversedWinding ? ", reversed winding" : "");
+}
 
 class Ramps : public NavMesh, public ::testing::WithParamInterface<RampCase> {};
 

@@ -33,6 +33,7 @@ struct Target {
   Vector3 at;
   Vector3 walk;  // the target's own velocity
 };
+void PrintTo(const Target& c, std::ostream* out) { *out << c.name; }
 
 class UnitRun : public navtest::NavFixture, public ::testing::WithParamInterface<Target> {};
 

@@ -201,6 +201,10 @@ struct DestroyCase {
   bool destroyOther;
   bool immediately;
 };
+void PrintTo(const DestroyCase& c, std::ostream* out) {
+  *out << (c.destroyOther ? "destroys the other object" : "destroys itself")
+       << (c.immediately ? " at once" : " at the end of the frame");
+}
 
 class DestroyInsideContact : public Contacts, public ::testing::WithParamInterface<DestroyCase> {};
 
@@ -235,6 +239,10 @@ TEST_P(DestroyInsideContact, IsSafeAndCountsEachContactOnce) {
 
 INSTANTIATE_TEST_SUITE_P(All, DestroyInsideContact,
                          ::testing::Values(DestroyCase{false, false}, DestroyCase{false, true},
-                                           DestroyCase{true, false}, DestroyCase{true, true}));
+                                           DestroyCase{true, false}, DestroyCase{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.destroyOther ? "Other" : "Self") +
+                                  (info.param.immediately ? "AtOnce" : "AtTheEndOfTheFrame");
+                         });
 
 }  // namespace

@@ -109,9 +109,11 @@ TEST_F(PhysicsFiles, LeavingASceneTakesItsBodiesAndCollidersOut) {
 }
 
 struct BadValue {
+  const char* what;
   const char* component;
   const char* expectedError;
 };
+void PrintTo(const BadValue& c, std::ostream* out) { *out << c.what; }
 
 class BadPhysicsValues : public PhysicsFiles, public ::testing::WithParamInterface<BadValue> {};
 
@@ -128,17 +130,25 @@ TEST_P(BadPhysicsValues, AreReportedWithFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     All, BadPhysicsValues,
     ::testing::Values(
-        BadValue{R"({"type": "Rigidbody", "constraints": ["FreezeSideways"]})",
+        BadValue{"UnknownConstraint", R"({"type": "Rigidbody", "constraints": ["FreezeSideways"]})",
                  "/objects/0/components/0/constraints/0: unknown constraint \"FreezeSideways\""},
-        BadValue{R"({"type": "Rigidbody", "constraints": 1})", "constraints: constraint bits must be"},
-        BadValue{R"({"type": "MaskHolder", "ground": ["Ground", "Lava"]})",
+        BadValue{"ConstraintBitOfNoFlag", R"({"type": "Rigidbody", "constraints": 1})",
+                 "constraints: constraint bits must be"},
+        BadValue{"UnknownLayerInAMask", R"({"type": "MaskHolder", "ground": ["Ground", "Lava"]})",
                  "/objects/0/components/0/ground/1: unknown layer \"Lava\""},
-        BadValue{R"({"type": "MaskHolder", "ground": true})", "ground: expected a list of layer names or a number"},
-        BadValue{R"({"type": "Rigidbody", "mass": 0})", "/objects/0/components/0/mass: must be greater than 0"},
-        BadValue{R"({"type": "SphereCollider", "radius": -1})", "/objects/0/components/0/radius: must not be negative"},
-        BadValue{R"({"type": "BoxCollider", "size": [1, -2, 1]})", "/objects/0/components/0/size: must not be negative"},
-        BadValue{R"({"type": "CapsuleCollider", "direction": "W"})", "direction: unknown value \"W\""},
-        BadValue{R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0]], "triangles": [0, 1, 2]})",
-                 "/objects/0/components/0/triangles: triangle index 2 is 2, but there are 2 vertices"}));
+        BadValue{"MaskOfTheWrongType", R"({"type": "MaskHolder", "ground": true})",
+                 "ground: expected a list of layer names or a number"},
+        BadValue{"ZeroMass", R"({"type": "Rigidbody", "mass": 0})",
+                 "/objects/0/components/0/mass: must be greater than 0"},
+        BadValue{"NegativeRadius", R"({"type": "SphereCollider", "radius": -1})",
+                 "/objects/0/components/0/radius: must not be negative"},
+        BadValue{"NegativeBoxSize", R"({"type": "BoxCollider", "size": [1, -2, 1]})",
+                 "/objects/0/components/0/size: must not be negative"},
+        BadValue{"UnknownCapsuleDirection", R"({"type": "CapsuleCollider", "direction": "W"})",
+                 "direction: unknown value \"W\""},
+        BadValue{"TriangleIndexPastTheVertices",
+                 R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0]], "triangles": [0, 1, 2]})",
+                 "/objects/0/components/0/triangles: triangle index 2 is 2, but there are 2 vertices"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

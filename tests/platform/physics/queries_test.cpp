@@ -1,6 +1,7 @@
 // Ray casts, overlap spheres and taps on colliders through the camera.
 #include <gtest/gtest.h>
 
+#include "../../support/test_name.h"
 #include "physics_fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -41,6 +42,7 @@ struct MaskCase {
   float maxDistance;
   const char* expected;  // nullptr: no hit
 };
+void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.what; }
 
 class RayMasks : public Queries, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"ignored layer when asked", 1 << 2, bf::kInfinity, "Ignored"},
                       MaskCase{"too short to reach the floor", 1 << 0, 9.0f, nullptr},
                       MaskCase{"just long enough", 1 << 0, 9.6f, "Floor"},
-                      MaskCase{"no layer at all", 0, bf::kInfinity, nullptr}));
+                      MaskCase{"no layer at all", 0, bf::kInfinity, nullptr}),
+    [](const auto& info) { return bftest::TestName(info.param.what); });
 
 TEST_F(Queries, BrokenRaysAndSpheresFindNothing) {
   box("Floor", {0, 0, 0});

@@ -36,6 +36,16 @@ struct ForceCase {
   float mass;
   float expectedSpeedAfterOneStep;
 };
+const char* ModeName(bf::ForceMode mode) {
+  switch (mode) {
+    case bf::ForceMode::Force: return "Force";
+    case bf::ForceMode::Acceleration: return "Acceleration";
+    case bf::ForceMode::Impulse: return "Impulse";
+    case bf::ForceMode::VelocityChange: return "VelocityChange";
+  }
+  return "UnknownMode";
+}
+void PrintTo(const ForceCase& c, std::ostream* out) { *out << ModeName(c.mode) << " on mass " << c.mass; }
 
 class ForceModes : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -57,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(All, ForceModes,
                          ::testing::Values(ForceCase{bf::ForceMode::Force, 2.0f, 0.1f},
                                            ForceCase{bf::ForceMode::Acceleration, 2.0f, 0.2f},
                                            ForceCase{bf::ForceMode::Impulse, 2.0f, 5.0f},
-                                           ForceCase{bf::ForceMode::VelocityChange, 2.0f, 10.0f}));
+                                           ForceCase{bf::ForceMode::VelocityChange, 2.0f, 10.0f}),
+                         [](const auto& info) { return std::string(ModeName(info.param.mode)); });
 
 TEST_F(Bodies, VelocityChangeActsAtOnceButForceWaitsForTheStep) {
   bf::Rigidbody* rb = ball("Ball", {0, 10, 0});
@@ -181,21 +192,35 @@ TEST_F(Bodies, ASleepingBodyFallsWhenWhatHeldItUpIsSwitchedOff) {
   EXPECT_LT(rb->transform().position().y, -0.5f);
 }
 
-class DetectionModes : public PhysicsTest, public ::testing::WithParamInterface<bf::CollisionDetectionMode> {};
+// The mode in a type of this file's own: a printer for the engine's enum here would not be the one
+// other files print it with, and the cases could be listed by their bytes.
+struct Detection {
+  bf::CollisionDetectionMode mode;
+};
+const char* DetectionName(const Detection& d) {
+  return d.mode == bf::CollisionDetectionMode::Continuous ? "Continuous" : "Discrete";
+}
+void PrintTo(const Detection& d, std::ostream* out) { *out << DetectionName(d); }
+
+class DetectionModes : public PhysicsTest, public ::testing::WithParamInterface<Detection> {};
 
 TEST_P(DetectionModes, AFastSmallBallPassesAThinWallOnlyWithDiscreteDetection) {
   bf::GameObject* wall = object("Wall", {0, 0, 5});
   wall->AddComponent<bf::BoxCollider>()->size = {10, 10, 0.1f};
   bf::Rigidbody* rb = ball("Shot", {0, 0, 0}, 0.05f);
   rb->useGravity = false;
-  rb->collisionDetectionMode = GetParam();
+  rb->collisionDetectionMode = GetParam().mode;
   rb->setVelocity({0, 0, 150});  // 3 m per step, far more than the wall is thick
   step(5);
-  if (GetParam() == bf::CollisionDetectionMode::Continuous) EXPECT_LT(rb->transform().position().z, 5.0f);
-  else EXPECT_GT(rb->transform().position().z, 5.0f);
+  if (GetParam().mode == bf::CollisionDetectionMode::Continuous)
+    EXPECT_LT(rb->transform().position().z, 5.0f);
+  else
+    EXPECT_GT(rb->transform().position().z, 5.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DetectionModes,
-                         ::testing::Values(bf::CollisionDetectionMode::Discrete, bf::CollisionDetectionMode::Continuous));
+                         ::testing::Values(Detection{bf::CollisionDetectionMode::Discrete},
+                                           Detection{bf::CollisionDetectionMode::Continuous}),
+                         [](const auto& info) { return std::string(DetectionName(info.param)); });
 
 }  // namespace

@@ -64,6 +64,7 @@ struct FillCase {
   bf::Rect rect;  // of a 200 × 100 image at (440, 910) filled to 0.25
   bf::Vector4 uv;
 };
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class UiImageFill : public UiDrawListTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -157,6 +158,7 @@ struct IconCase {
   int inkX, inkY;    // a pixel that the icon covers (row 0 at the top)
   int clearX, clearY;  // one it leaves transparent
 };
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.name; }
 
 class UiBuiltInIcons : public ::testing::TestWithParam<IconCase> {};
 

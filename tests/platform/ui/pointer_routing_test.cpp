@@ -24,6 +24,7 @@ struct ClickCase {
   bool interactable;
   int clicks;
 };
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
 class UiButtonClicks : public bftest::UiTest, public ::testing::WithParamInterface<ClickCase> {};
 

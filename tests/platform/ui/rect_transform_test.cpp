@@ -14,6 +14,7 @@ struct ScaledCase {
   float match;
   bf::Rect expected;  // a 200 × 100 box 20 units in from the right and 30 from the top
 };
+void PrintTo(const ScaledCase& c, std::ostream* out) { *out << c.name; }
 
 class UiScaledLayout : public bftest::UiTest, public ::testing::WithParamInterface<ScaledCase> {};
 

@@ -128,6 +128,7 @@ struct BadUi {
   const char* component;
   const char* expected;
 };
+void PrintTo(const BadUi& c, std::ostream* out) { *out << c.what; }
 
 class UiSceneErrors : public UiScene, public ::testing::WithParamInterface<BadUi> {};
 
