@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -56,8 +58,14 @@ TEST(CameraFile, AGoodCameraLoads) {
 namespace bf {
 namespace {
 
+// Pixels covered along the bottom (x) and the top (y) edge.
+struct CoveredEdges {
+  float x, y;
+};
+void PrintTo(const CoveredEdges& c, std::ostream* out) { *out << "bottom " << c.x << ", top " << c.y; }
+
 // A camera at the origin looking along +z on a 1080x1920 screen, with covered edges.
-class CoveredCamera : public ::testing::TestWithParam<Vector2> {
+class CoveredCamera : public ::testing::TestWithParam<CoveredEdges> {
  protected:
   CoveredCamera() {
     Screen::SetSize(1080, 1920);
@@ -105,7 +113,7 @@ TEST_P(CoveredCamera, DrawingTapsAndProjectionAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, CoveredCamera,
-                         ::testing::Values(Vector2{0, 0}, Vector2{140, 0}, Vector2{0, 200}, Vector2{300, 120}),
+                         ::testing::Values(CoveredEdges{0, 0}, CoveredEdges{140, 0}, CoveredEdges{0, 200}, CoveredEdges{300, 120}),
                          [](const auto& info) {
                            return "bottom" + std::to_string(static_cast<int>(info.param.x)) + "top" +
                                   std::to_string(static_cast<int>(info.param.y));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ui/keep_clear_of_covers.h"
 #include "ui_fixture.h"
 
@@ -13,6 +15,7 @@ struct CoverCase {
   bf::Rect area;  // on a 1080x1920 screen
   float bottom, top;
 };
+void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
 
 class ScreenCoverEdges : public bftest::UiTest, public ::testing::WithParamInterface<CoverCase> {};
 

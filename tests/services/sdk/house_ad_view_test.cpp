@@ -3,6 +3,8 @@
 // it is up.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/core/engine.h"
@@ -20,6 +22,7 @@ struct PositionCase {
   const char* name;
   bool bottom, top;
 };
+void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 
 class BannerViewCover : public ::testing::TestWithParam<PositionCase> {
  protected:
@@ -63,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, BannerViewCover,
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
 class HouseAdOnScreen : public ::testing::TestWithParam<ScreenSize> {
  protected:
