@@ -8,7 +8,6 @@
 #include "frame/singleton.h"
 #include "platform/assets/registry.h"
 #include "platform/store/store.h"
-#include "screens/game_ui_manager.h"
 
 namespace {
 // A wallet or an earning near the top of the integer range stays there instead of wrapping
@@ -38,7 +37,8 @@ void CurrencyManager::SetTotalCoins(int amount) {
 
 void CurrencyManager::AddCoins(int amount) {
   coins = SaturatingAdd(coins, amount);
-  if (GameUIManager* screen = GameUIManager::Instance.get()) screen->UpdateCoins(coins);
+  // The battle screen hears it through the hub: the wallet knows nothing of the screens.
+  if (EventManager* hub = EventManager::Instance.get()) hub->OnEarningsChanged.Raise(coins);
 }
 
 void CurrencyManager::Initialze() { coins = 0; }

@@ -25,6 +25,7 @@ class EventManager : public bf::Component {
   IntEvent OnAddCoins;     // battle coins to give
   Event OnCoinsChanged;
   Event OnTotalCoinsChanged;
+  IntEvent OnEarningsChanged;  // the coins this battle has earned so far
   IntEvent CharacterIndex;   // troop type chosen
   IntEvent HeroIndex;        // hero chosen
   ObjectEvent RemovePlayer;  // the dying player unit

@@ -65,6 +65,7 @@ void GameUIManager::SubscribeToEvents() {
   hub.OnBattleWon.Subscribe(this, &GameUIManager::OnBattleWon);
   hub.OnBattleLost.Subscribe(this, &GameUIManager::OnBattleLost);
   hub.OnCoinsChanged.Subscribe(this, &GameUIManager::OnCoinsChanged);
+  hub.OnEarningsChanged.Subscribe(this, &GameUIManager::UpdateCoins);
 }
 
 std::string GameUIManager::LevelText() const { return "Level " + std::to_string(level + 1); }

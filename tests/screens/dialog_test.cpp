@@ -8,7 +8,7 @@
 #include "app/driver/driver.h"
 #include "platform/assets/prefab.h"
 #include "menu_world.h"
-#include "screens/dialog_state_field.h"
+#include "app/driver/dialog_state_field.h"
 #include "screens/message_dialog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/driver/driver.h"
 #include "frame/currency_manager.h"
 #include "menu_world.h"
-#include "screens/dialog_state_field.h"
+#include "app/driver/dialog_state_field.h"
 #include "platform/ui/driver_queries.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -1,6 +1,6 @@
 // The driver's view of the dialogs: the texts of the one on screen, and waits for one to appear
 // or to go away; and the menu's coin label among the screen's labels.
-#include "screens/dialog_state_field.h"
+#include "app/driver/dialog_state_field.h"
 
 #include "app/driver/driver.h"
 #include "app/driver/screen_hooks.h"
