@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/sides.h"
 #include "frame/event_manager.h"
 #include "frame/saved_keys.h"
 #include "frame/singleton.h"
@@ -30,7 +31,9 @@ void RemoveFrom(UnitList& list, const bf::GameObject* unit) {
 }
 }  // namespace
 
-void CharacterManager::Awake() { singleton::KeepFirst(Instance, *this); }
+void CharacterManager::Awake() {
+  if (singleton::KeepFirst(Instance, *this)) sides::PublishPlayers(*this, players, army);
+}
 
 void CharacterManager::Start() {
   SubscribeToEvents();

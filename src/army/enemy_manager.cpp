@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "army/level_manager.h"
+#include "battle/sides.h"
 #include "battle/unit_body.h"
 #include "frame/event_manager.h"
 #include "frame/singleton.h"
@@ -15,7 +16,9 @@ BF_COMPONENT(EnemyManager) {
   t.field("ground", &EnemyManager::ground);
 }
 
-void EnemyManager::Awake() { singleton::KeepFirst(Instance, *this); }
+void EnemyManager::Awake() {
+  if (singleton::KeepFirst(Instance, *this)) sides::PublishEnemies(*this, enemies);
+}
 
 void EnemyManager::Start() {
   if (EventManager::Instance) EventManager::Instance->RemoveEnemy.Subscribe(this, &EnemyManager::RemoveEnemy);

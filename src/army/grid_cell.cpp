@@ -1,5 +1,7 @@
 #include "army/grid_cell.h"
 
+#include <string>
+
 #include "army/character_manager.h"
 #include "army/coin_manager.h"
 #include "army/grid_manager.h"
@@ -9,24 +11,14 @@
 #include "platform/core/transform.h"
 #include "platform/ui/event_system.h"
 
-#if __has_include("screens/message_dialog.h")
-#include "screens/message_dialog.h"
-#define BF_GRID_HAS_MESSAGE_DIALOG 1
-#else
-#define BF_GRID_HAS_MESSAGE_DIALOG 0
-#endif
 
 BF_COMPONENT(gridcell) {}
 BF_COMPONENT(GridCellHero) {}
 
+// The battle screen tells the player through the hub; a scene without a hub logs it.
 void ShowOutOfCoins() {
-#if BF_GRID_HAS_MESSAGE_DIALOG
-  if (MessageDialog::Instance) {
-    MessageDialog::Instance->ShowDialog("Out of coins", "You don't have enough coins left.", {});
-    return;
-  }
-#endif
-  bf::Debug::Log("Out of coins: You don't have enough coins left.");
+  if (EventManager* hub = EventManager::Instance.get()) hub->OnOutOfCoins.Raise();
+  else bf::Debug::Log(std::string(kOutOfCoinsTitle) + ": " + kOutOfCoinsMessage);
 }
 
 void GridCellBase::Start() {

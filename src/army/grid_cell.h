@@ -42,5 +42,8 @@ class GridCellHero : public GridCellBase {
   void SpawnHero();
 };
 
-// Tells the player they cannot afford a troop, through the scene's message dialog if it has one.
+// Tells the player they cannot afford a troop: the hub's OnOutOfCoins, which the battle screen
+// answers with its message dialog.
 void ShowOutOfCoins();
+inline constexpr const char* kOutOfCoinsTitle = "Out of coins";
+inline constexpr const char* kOutOfCoinsMessage = "You don't have enough coins left.";

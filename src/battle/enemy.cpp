@@ -1,6 +1,6 @@
 #include "battle/enemy.h"
 
-#include "army/character_manager.h"
+#include "battle/sides.h"
 #include "platform/assets/registry.h"
 
 BF_COMPONENT(Enemy) { t.inherits<Character>(); }
@@ -8,7 +8,7 @@ BF_COMPONENT(Enemy) { t.inherits<Character>(); }
 void Enemy::Start() {
   Character::Start();
   _stateMachine = std::make_unique<StateMachine>();
-  const UnitList& opposing = CharacterManager::Instance ? CharacterManager::Instance->players : NoUnits();
+  const UnitList& opposing = sides::Players();
   _states = std::make_unique<UnitStates>(*this, opposing, nullptr, bf::Handle<AbilityController>());
   WireBehaviour(*_stateMachine, *_states, *this);
 }

@@ -1,7 +1,6 @@
 #include "battle/player.h"
 
-#include "army/character_manager.h"
-#include "army/enemy_manager.h"
+#include "battle/sides.h"
 #include "platform/assets/registry.h"
 
 BF_COMPONENT(Player) { t.inherits<Character>(); }
@@ -9,8 +8,8 @@ BF_COMPONENT(Player) { t.inherits<Character>(); }
 void Player::Start() {
   Character::Start();
   _stateMachine = std::make_unique<StateMachine>();
-  const UnitList& opposing = EnemyManager::Instance ? EnemyManager::Instance->enemies : NoUnits();
-  const UnitList* own = CharacterManager::Instance ? &CharacterManager::Instance->players : nullptr;
+  const UnitList& opposing = sides::Enemies();
+  const UnitList* own = sides::JoinPlayers();
   _states = std::make_unique<UnitStates>(*this, opposing, own, spellController);
   WireBehaviour(*_stateMachine, *_states, *this);
 }

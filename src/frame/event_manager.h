@@ -26,6 +26,7 @@ class EventManager : public bf::Component {
   Event OnCoinsChanged;
   Event OnTotalCoinsChanged;
   IntEvent OnEarningsChanged;  // the coins this battle has earned so far
+  Event OnOutOfCoins;          // a troop was tapped that the budget cannot pay for
   IntEvent CharacterIndex;   // troop type chosen
   IntEvent HeroIndex;        // hero chosen
   ObjectEvent RemovePlayer;  // the dying player unit

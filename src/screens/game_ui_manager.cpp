@@ -4,6 +4,7 @@
 
 #include "army/character_manager.h"
 #include "army/coin_manager.h"
+#include "army/grid_cell.h"
 #include "army/level_manager.h"
 #include "frame/currency_manager.h"
 #include "frame/event_manager.h"
@@ -12,6 +13,7 @@
 #include "frame/singleton.h"
 #include "platform/assets/registry.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -23,6 +25,7 @@
 #include "screens/character_button.h"
 #include "screens/chest_manager.h"
 #include "screens/game_ui_manager_services.h"
+#include "screens/message_dialog.h"
 #include "screens/sound_manager.h"
 #include "screens/tutorial_manager.h"
 #include "screens/character_button_portrait.h"
@@ -66,6 +69,10 @@ void GameUIManager::SubscribeToEvents() {
   hub.OnBattleLost.Subscribe(this, &GameUIManager::OnBattleLost);
   hub.OnCoinsChanged.Subscribe(this, &GameUIManager::OnCoinsChanged);
   hub.OnEarningsChanged.Subscribe(this, &GameUIManager::UpdateCoins);
+  hub.OnOutOfCoins.Subscribe(this, [] {
+    if (MessageDialog::Instance) MessageDialog::Instance->ShowDialog(kOutOfCoinsTitle, kOutOfCoinsMessage, {});
+    else bf::Debug::Log(std::string(kOutOfCoinsTitle) + ": " + kOutOfCoinsMessage);
+  });
 }
 
 std::string GameUIManager::LevelText() const { return "Level " + std::to_string(level + 1); }

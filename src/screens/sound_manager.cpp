@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/unit_sounds.h"
 #include "frame/event_manager.h"
 #include "frame/saved_keys.h"
 #include "frame/singleton.h"
@@ -9,7 +10,18 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
-void SoundManager::Awake() { singleton::KeepFirst(Instance, *this); }
+void SoundManager::Awake() {
+  if (!singleton::KeepFirst(Instance, *this)) return;
+  // The battle's units, heroes, spells and cannons ask for their sounds through unit_sounds.
+  unit_sounds::Listen(*this, [this](unit_sounds::Channel channel, const std::string& name) {
+    switch (channel) {
+      case unit_sounds::Channel::Player: PlayPlayerSound(name); break;
+      case unit_sounds::Channel::Enemy: PlayEnemySound(name); break;
+      case unit_sounds::Channel::Hero: PlayHeroSound(name); break;
+      case unit_sounds::Channel::Cannon: PlayCannonSound(name); break;
+    }
+  });
+}
 
 void SoundManager::Start() {
   audioEnabled = bf::PlayerPrefs::GetInt(SavedKeys::EnableAudio, 0) == 1;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "army/character_manager.h"
+#include "battle/sides.h"
 #include "battle/unit_sounds.h"
 #include "platform/assets/registry.h"
 
@@ -20,13 +20,11 @@ void BoostPlayersDamage::Cast(bf::Transform* target) {
 void BoostPlayersDamage::Boostdamage() {
   unit_sounds::PlayHeroSound("Damage Booster");
   const int cast = ++_casts;
-  if (CharacterManager::Instance) {
-    for (const auto& unit : CharacterManager::Instance->players) {
-      Player* player = unit ? unit->GetComponent<Player>() : nullptr;
-      if (!player) continue;
-      boostedPlayers.push_back({bf::Handle<Player>(player), cast});
-      player->damage += boostAmount;
-    }
+  for (const auto& unit : sides::Players()) {
+    Player* player = unit ? unit->GetComponent<Player>() : nullptr;
+    if (!player) continue;
+    boostedPlayers.push_back({bf::Handle<Player>(player), cast});
+    player->damage += boostAmount;
   }
   StartCoroutine(ResetAbility(cast));
 }

@@ -1,6 +1,6 @@
 #include "battle/spells/summoner.h"
 
-#include "army/character_manager.h"
+#include "battle/sides.h"
 #include "platform/assets/registry.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
@@ -34,6 +34,6 @@ void Summoner::Summon() {
     const float rz = bf::Random::Range(-radius, radius);
     bf::GameObject* child =
         bf::Instantiate(childPrefab, caster.position() + bf::Vector3(rx, 0, rz), caster.rotation());
-    if (child && CharacterManager::Instance) CharacterManager::Instance->players.emplace_back(child);
+    if (UnitList* players = sides::JoinPlayers(); child && players) players->emplace_back(child);
   }
 }

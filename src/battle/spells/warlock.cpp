@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "army/enemy_manager.h"
+#include "battle/sides.h"
 #include "battle/unit_sounds.h"
 #include "platform/assets/registry.h"
 
@@ -20,13 +20,11 @@ void Warlock::Cast(bf::Transform* target) {
 void Warlock::Boostdamage() {
   unit_sounds::PlayHeroSound("Damage Booster");
   const int cast = ++_casts;
-  if (EnemyManager::Instance) {
-    for (const auto& unit : EnemyManager::Instance->enemies) {
-      Enemy* enemy = unit ? unit->GetComponent<Enemy>() : nullptr;
-      if (!enemy) continue;
-      effectedEnemies.push_back({bf::Handle<Enemy>(enemy), cast});
-      enemy->damage -= reduceDamageAmount;
-    }
+  for (const auto& unit : sides::Enemies()) {
+    Enemy* enemy = unit ? unit->GetComponent<Enemy>() : nullptr;
+    if (!enemy) continue;
+    effectedEnemies.push_back({bf::Handle<Enemy>(enemy), cast});
+    enemy->damage -= reduceDamageAmount;
   }
   StartCoroutine(ResetAbility(cast));
 }

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "army/character_manager.h"
+#include "battle/sides.h"
 #include "platform/core/transform.h"
 
 FindNearestTarget::FindNearestTarget(Character& character, const UnitList& enemies, const UnitList* players)
@@ -14,7 +14,7 @@ const UnitList& FindNearestTarget::ListToScan() const {
   if (_character.characterType == CharacterType::Wizard && _character.spellController &&
       _character.spellController->spell &&
       _character.spellController->spell->spellType == SpellType::Friendly) {
-    return CharacterManager::Instance ? CharacterManager::Instance->army : NoUnits();
+    return sides::Army();
   }
   return _enemies;
 }
