@@ -1,9 +1,15 @@
 #include "app/game_wiring.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/render_system.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
+#include "services/sdk/ad_network.h"
+#include "services/sdk/game_analytics.h"
 
 namespace bf::app {
 namespace {
@@ -16,6 +22,16 @@ WorldPress& lastPress() {
 }  // namespace
 
 void WireGame(Engine& engine) {
+  // Every system the game runs on, installed here from one list. Each takes its turn in the frame
+  // by its declared order (SystemOrder), not by its place in this list.
+  InputSystem::Get();
+  PhysicsWorld::Get();
+  NavigationSystem::Get();
+  TweenSystem::Get();
+  AudioSystem::Get();
+  sdk::AdNetwork::Get();
+  sdk::AnalyticsService::Get();
+  UiSystem::Get();
   RenderSystem& renderer = RenderSystem::Get();
   renderer.SetUiSource([&engine]() -> const UiDrawList* {
     UiSystem* ui = UiSystem::Find();

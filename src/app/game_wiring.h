@@ -7,8 +7,10 @@
 
 namespace bf::app {
 
-// Installs the renderer (it makes its off-screen context only when a picture is first asked
-// for), hands it the interface, and routes unclaimed presses to the physics pick.
+// Installs every system of the game from one list (input, physics, navigation, tweens, audio,
+// the ad network, analytics, the interface, the renderer, which makes its off-screen context
+// only when a picture is first asked for), hands the renderer the interface, and routes
+// unclaimed presses to the physics pick.
 void WireGame(Engine& engine);
 
 // The object that the last unclaimed press reached (empty when it met nothing), and the
