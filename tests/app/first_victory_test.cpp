@@ -4,25 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "../support/temp_folder.h"
 #include "run_binary.h"
 
 namespace {
 
-std::string ReadScript() {
-  std::ifstream in(std::string(BF_SOURCE_ASSETS_DIR) + "/../scripts/drive/first_victory.jsonl");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(FirstVictory, FromAnEmptyDataFolderToTheSecondLevel) {
   const bftest::TempFolder folder("bf_first_victory");
   const auto data = folder.path() / "data";  // made by the game itself
-  const std::string script = ReadScript();
+  const std::string script = bftest::ReadDriveScript("first_victory.jsonl");
   ASSERT_FALSE(script.empty());
   const auto run = bftest::RunBannerfield({"drive", "--headless", "--data-dir", data.string(), "--size", "1080x1920"},
                                           script);

@@ -4,24 +4,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 #include "../support/temp_folder.h"
 #include "run_binary.h"
 
 namespace {
 
-std::string ReadScript() {
-  std::ifstream in(std::string(BF_SOURCE_ASSETS_DIR) + "/../scripts/drive/last_level.jsonl");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(LastLevel, TheEndScreenLeadsBackToAWorkingMenu) {
   const bftest::TempFolder folder("bf_last_level");
-  const std::string script = ReadScript();
+  const std::string script = bftest::ReadDriveScript("last_level.jsonl");
   ASSERT_FALSE(script.empty());
   const auto run = bftest::RunBannerfield(
       {"drive", "--headless", "--data-dir", (folder.path() / "data").string(), "--size", "1080x1920"}, script);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace bftest {
@@ -112,6 +113,13 @@ ProcessResult RunBannerfield(const std::vector<std::string>& args, const std::st
   ::waitpid(child, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+std::string ReadDriveScript(const std::string& name) {
+  std::ifstream in(std::string(BF_SOURCE_ASSETS_DIR) + "/../scripts/drive/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace bftest

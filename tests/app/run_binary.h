@@ -30,4 +30,7 @@ class ScopedEnv {
 // `input` is written to the child's standard input, which is then closed.
 ProcessResult RunBannerfield(const std::vector<std::string>& args, const std::string& input = "");
 
+// A driver script of the project (scripts/drive/<name>), or "" when it cannot be read.
+std::string ReadDriveScript(const std::string& name);
+
 }  // namespace bftest
