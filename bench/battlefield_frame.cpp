@@ -5,16 +5,13 @@
 // picks the off-screen frame of headless runs (0) or a real window (1, needs an X display:
 // run under xvfb-run).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
+#include "desert_run.h"
 #include "five_part_unit.h"
 
-#include "app/launch.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
@@ -58,49 +55,26 @@ void AddArmies(int units) {
 }
 
 void BM_BattlefieldFrame(benchmark::State& state) {
-  bf::Debug::SetEcho(false);
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("bf_bench_battlefield_" + std::to_string(::getpid()));
-  bf::app::GameOptions options;
-  options.assets = BF_SOURCE_ASSETS_DIR;
-  options.dataDir = data;
   const bool windowed = state.range(1) == 1;
   if (windowed && !std::getenv("DISPLAY")) {
     state.SkipWithError("no X display for a window: run under xvfb-run");
     return;
   }
-  options.headless = !windowed;
-  options.sizeGiven = true;
-  options.width = 1280;
-  options.height = 720;
-  options.scene = "Desert";
-  std::string error;
-  {
-    auto run = bf::app::GameRun::Start(options, error);
-    if (!run) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    bf::RenderSystem& render = bf::RenderSystem::Get();
-    if (!render.available()) {
-      state.SkipWithError(("no OpenGL ES: " + render.unavailableReason()).c_str());
-      return;
-    }
-    AddArmies(static_cast<int>(state.range(0)));
-    bf::RgbaImage frame;
-    for (int i = 0; i < 10; ++i) run->StepFrame();  // start-up hooks, and the first frames' uploads
+  bench::DesertRun run(state, "battlefield", !windowed);
+  if (!run) return;
+  bf::RenderSystem& render = bf::RenderSystem::Get();
+  AddArmies(static_cast<int>(state.range(0)));
+  bf::RgbaImage frame;
+  for (int i = 0; i < 10; ++i) run->StepFrame();  // start-up hooks, and the first frames' uploads
+  render.ReadFrame(frame);
+  for (auto _ : state) {
+    run->StepFrame();
     render.ReadFrame(frame);
-    for (auto _ : state) {
-      run->StepFrame();
-      render.ReadFrame(frame);
-    }
-    const bf::RenderStats& stats = render.stats();
-    state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["meshBatches"] = stats.meshBatches;
-    state.counters["instances"] = stats.instances;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
+  const bf::RenderStats& stats = render.stats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["meshBatches"] = stats.meshBatches;
+  state.counters["instances"] = stats.instances;
 }
 BENCHMARK(BM_BattlefieldFrame)->ArgsProduct({{0, 200, 2000}, {0, 1}})->ArgNames({"units", "window"})->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,67 +2,42 @@
 // 2,000 real orc warriors standing in ranks, unhurt (no bar exists) or every one wounded (every
 // bar shown, turned to the camera and sized each frame). Compare the two rows of one size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include <vector>
 
-#include "app/launch.h"
+#include "desert_run.h"
+
 #include "battle/character.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
-#include "platform/core/log.h"
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 
 namespace {
 
 void BM_WoundedUnits(benchmark::State& state) {
-  bf::Debug::SetEcho(false);
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("bf_bench_wounded_" + std::to_string(::getpid()));
-  bf::app::GameOptions options;
-  options.assets = BF_SOURCE_ASSETS_DIR;
-  options.dataDir = data;
-  options.headless = true;
-  options.sizeGiven = true;
-  options.width = 1280;
-  options.height = 720;
-  options.scene = "Desert";
-  std::string error;
-  {
-    auto run = bf::app::GameRun::Start(options, error);
-    if (!run) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    bf::RenderSystem& render = bf::RenderSystem::Get();
-    if (!render.available()) {
-      state.SkipWithError(("no OpenGL ES: " + render.unavailableReason()).c_str());
-      return;
-    }
-    const bf::PrefabRef orc{"Enemies/Orc Warrior", bf::AssetDatabase::Get().FindPrefab("Enemies/Orc Warrior")};
-    const int units = static_cast<int>(state.range(0));
-    std::vector<Character*> army;
-    for (int i = 0; i < units; ++i) {
-      const bf::Vector3 at{-6.0f - static_cast<float>(i / 40) * 1.4f, 7.9f, static_cast<float>(i % 40) * 1.4f - 28.0f};
-      if (bf::GameObject* o = bf::Instantiate(orc, at, bf::Quaternion(1, 0, 0, 0))) army.push_back(o->GetComponent<Character>());
-    }
-    for (int i = 0; i < 10; ++i) run->StepFrame();  // start-up hooks, and the first frames' uploads
-    if (state.range(1) == 1)
-      for (Character* c : army) c->lives *= 0.5f;  // wounded but alive: every bar is up
-    bf::RgbaImage frame;
-    for (int i = 0; i < 10; ++i) run->StepFrame();
-    render.ReadFrame(frame);
-    for (auto _ : state) {
-      run->StepFrame();
-      render.ReadFrame(frame);
-    }
-    state.counters["drawCalls"] = render.stats().drawCalls;
-    state.counters["instances"] = render.stats().instances;
+  bench::DesertRun run(state, "wounded", true);
+  if (!run) return;
+  bf::RenderSystem& render = bf::RenderSystem::Get();
+  const bf::PrefabRef orc{"Enemies/Orc Warrior", bf::AssetDatabase::Get().FindPrefab("Enemies/Orc Warrior")};
+  const int units = static_cast<int>(state.range(0));
+  std::vector<Character*> army;
+  for (int i = 0; i < units; ++i) {
+    const bf::Vector3 at{-6.0f - static_cast<float>(i / 40) * 1.4f, 7.9f, static_cast<float>(i % 40) * 1.4f - 28.0f};
+    if (bf::GameObject* o = bf::Instantiate(orc, at, bf::Quaternion(1, 0, 0, 0))) army.push_back(o->GetComponent<Character>());
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
+  for (int i = 0; i < 10; ++i) run->StepFrame();  // start-up hooks, and the first frames' uploads
+  if (state.range(1) == 1)
+    for (Character* c : army) c->lives *= 0.5f;  // wounded but alive: every bar is up
+  bf::RgbaImage frame;
+  for (int i = 0; i < 10; ++i) run->StepFrame();
+  render.ReadFrame(frame);
+  for (auto _ : state) {
+    run->StepFrame();
+    render.ReadFrame(frame);
+  }
+  state.counters["drawCalls"] = render.stats().drawCalls;
+  state.counters["instances"] = render.stats().instances;
 }
 BENCHMARK(BM_WoundedUnits)->ArgsProduct({{200, 2000}, {0, 1}})->ArgNames({"units", "wounded"})->Unit(benchmark::kMillisecond)->UseRealTime();
 

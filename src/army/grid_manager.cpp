@@ -32,20 +32,21 @@ void GridManager::RemoveGrid() {
   if (gridParent) bf::Destroy(gridParent.get());
 }
 
-void GridManager::OnDestroy() {
-  if (_picksCells) bf::SetPickFirstLayers(0);
-}
+// The scene's end: the next scene's grid, if it has one, sets its own at its start-up.
+void GridManager::OnDestroy() { bf::SetPickFirstLayers(0); }
 
 // While the player places, a tap belongs to the cell under the finger, even where a unit already
 // standing on a nearer cell covers it on screen (a 6 x 6 grid seen from behind).
 void GridManager::PreferCellsForTaps() {
   int mask = 0;
+  auto take = [&mask](const bf::GameObject& cell) {
+    if (cell.layer >= 0 && cell.layer < 32) mask |= 1 << cell.layer;
+  };
   for (const auto& cell : _cells)
-    if (cell && cell->layer >= 0 && cell->layer < 32) mask |= 1 << cell->layer;
+    if (cell) take(*cell);
   for (const auto& hero : heroCells)
-    if (hero && hero->gameObject().layer >= 0 && hero->gameObject().layer < 32) mask |= 1 << hero->gameObject().layer;
+    if (hero) take(hero->gameObject());
   bf::SetPickFirstLayers(mask);
-  _picksCells = mask != 0;
 }
 
 namespace {

@@ -39,5 +39,4 @@ class GridManager : public bf::Component {
 
   // Troop cells in creation order (i outer, j inner).
   std::vector<bf::Handle<bf::GameObject>> _cells;
-  bool _picksCells = false;
 };

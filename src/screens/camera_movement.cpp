@@ -94,17 +94,15 @@ void CameraMovement::Zoom(float factor) {
 }
 
 void CameraMovement::ZoomFromInput() {
-  const float notches = bf::Input::scrollDelta().y;
-  if (notches != 0) {
+  if (const float notches = bf::Input::scrollDelta().y; notches != 0)
     if (bf::Camera* camera = gameObject().GetComponent<bf::Camera>())
-      if (camera->fieldOfView > 0) Zoom((camera->fieldOfView - notches * zoomPerNotch) / camera->fieldOfView);
-  }
+      camera->fieldOfView = Clamp(camera->fieldOfView - notches * zoomPerNotch, minFieldOfView, maxFieldOfView);
   // Two fingers on the screen: spreading them zooms in, pinching zooms out.
-  const std::vector<bf::Touch> fingers = bf::Input::touches();
-  if (fingers.size() != 2) {
+  if (bf::Input::touchCount() != 2) {
     _pinchDistance = 0;
     return;
   }
+  const std::vector<bf::Touch> fingers = bf::Input::touches();
   const float distance = glm::length(fingers[0].position - fingers[1].position);
   if (_pinchDistance > 1 && distance > 1) Zoom(_pinchDistance / distance);
   _pinchDistance = distance;
@@ -134,7 +132,8 @@ bf::Routine CameraMovement::Focus(bf::Vector3 point, float seconds, float zoom) 
     co_await bf::NextFrame{};
     if (bf::Time::timeScale() > 0) elapsed += bf::Time::unscaledDeltaTime();
     // Ease out: quick at first, settling on the point.
-    const float t = 1.0f - (1.0f - std::min(elapsed / seconds, 1.0f)) * (1.0f - std::min(elapsed / seconds, 1.0f));
+    const float left = 1.0f - std::min(elapsed / seconds, 1.0f);
+    const float t = 1.0f - left * left;
     _mainCamParent->transform().setPosition(glm::mix(fromRig, toRig, t));
     if (camera) camera->fieldOfView = fromField + (toField - fromField) * t;
   }

@@ -11,9 +11,9 @@
 #include "army/grid_manager.h"
 #include "frame/currency_manager.h"
 #include "frame/game_state_manager.h"
-#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "screens/battle_finish.h"
 #include "screens/game_ui_manager.h"
 
 #if __has_include("app/driver/screen_hooks.h")
@@ -64,9 +64,10 @@ const ConditionRegistration kStartedCondition("battleStarted", [](const std::str
 const ConditionRegistration kOverCondition("battleOver", [](const std::string&) {
   return GameStateManager::Instance && GameStateManager::Instance->battleOver;
 });
-// The slow-motion finish of a won battle is under way (the clock runs, below full speed).
+// The slow-motion finish of a won battle is under way.
 const ConditionRegistration kSlowMotionCondition("slowMotion", [](const std::string&) {
-  return Time::timeScale() > 0 && Time::timeScale() < 1;
+  const BattleFinish* finish = Engine::current().FindObjectOfType<BattleFinish>();
+  return finish && finish->slowMotion();
 });
 
 #ifdef BF_DRIVER_HAS_SCREEN_HOOKS

@@ -2,47 +2,19 @@
 // the press did.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "../../platform/store/store_fixture.h"
-#include "app/driver/driver_loop.h"
-#include "app/launch.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
+#include "desert_driver_fixture.h"
 #include "platform/input/input.h"
 
 namespace {
 
 using Json = bf::driver::Json;
 
-class DriverBackKey : public ::testing::Test {
+class DriverBackKey : public bftest::DesertDriver {
  protected:
-  bftest::TempFolder folder;
-  std::unique_ptr<bf::app::GameRun> run;
-  std::unique_ptr<bf::driver::Session> session;
-
   void SetUp() override {
-    bf::Debug::SetEcho(false);
-    bf::app::GameOptions options;
-    options.assets = BF_SOURCE_ASSETS_DIR;
-    options.dataDir = folder.path();
-    options.headless = true;
-    options.width = 1080;
-    options.height = 1920;
-    options.scene = "Desert";
-    std::string error;
-    run = bf::app::GameRun::Start(options, error);
-    ASSERT_TRUE(run) << error;
-    session = std::make_unique<bf::driver::Session>(*run);
+    StartDesert(1080, 1920);
     session->Wait(0.1);
   }
-  void TearDown() override {
-    session.reset();
-    run.reset();
-    bf::Screen::SetSize(1920, 1080);
-    bf::Debug::SetEcho(true);
-  }
-  Json Send(const std::string& line) { return bf::driver::Answer(line, *session); }
   // Presses back and checks that exactly one frame ran for it.
   Json Back() {
     const double before = Send(R"({"op":"state"})")["unscaledTime"].get<double>();

@@ -4,9 +4,7 @@
 
 #include <memory>
 
-#include "../../platform/store/store_fixture.h"
-#include "app/driver/driver_loop.h"
-#include "app/launch.h"
+#include "desert_driver_fixture.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -18,38 +16,16 @@ namespace {
 
 using Json = bf::driver::Json;
 
-class DriverBattleScreen : public ::testing::Test {
+class DriverBattleScreen : public bftest::DesertDriver {
  protected:
-  bftest::TempFolder folder;
-  std::unique_ptr<bf::app::GameRun> run;
-  std::unique_ptr<bf::driver::Session> session;
-
   void StartAtLevel(int currentLevel, int width = 1080, int height = 1920) {
-    bf::Debug::SetEcho(false);
-    bf::app::GameOptions options;
-    options.assets = BF_SOURCE_ASSETS_DIR;
-    options.dataDir = folder.path();
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    options.scene = "Desert";
-    std::string error;
-    run = bf::app::GameRun::Start(options, error);
-    ASSERT_TRUE(run) << error;
-    session = std::make_unique<bf::driver::Session>(*run);
+    StartDesert(width, height);
+    if (!run) return;
     ASSERT_EQ(Send(R"({"op":"prefs","set":{"currentLevel":)" + std::to_string(currentLevel) + "}}")["ok"], true);
     // The level is set up from the saved level at scene load.
     bf::SceneManager::LoadScene("Desert");
     session->Wait(0.1);
   }
-  void TearDown() override {
-    session.reset();
-    run.reset();
-    bf::Screen::SetSize(1920, 1080);
-    bf::Debug::SetEcho(true);
-  }
-  Json Send(const std::string& line) { return bf::driver::Answer(line, *session); }
-  Json State() { return Send(R"({"op":"state"})"); }
 };
 
 TEST_F(DriverBattleScreen, TroopAndHeroCellsAreTappedAsAFingerWould) {
