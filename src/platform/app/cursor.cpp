@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 
+#include "platform/core/engine_context.h"
+
 namespace bf {
 namespace {
-
-bool cursorVisible = true;
-CursorLockMode cursorLock = CursorLockMode::None;
 
 SDL_Window* FocusedWindow() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
@@ -16,19 +15,26 @@ SDL_Window* FocusedWindow() {
 
 }  // namespace
 
-bool Cursor::visible() { return cursorVisible; }
+bool Cursor::visible() { return EngineContext::current().cursorVisible; }
 
 void Cursor::SetVisible(bool visible) {
-  cursorVisible = visible;
+  EngineContext::current().cursorVisible = visible;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-CursorLockMode Cursor::lockState() { return cursorLock; }
+CursorLockMode Cursor::lockState() {
+  return EngineContext::current().cursorConfined ? CursorLockMode::Confined : CursorLockMode::None;
+}
 
 void Cursor::SetLockState(CursorLockMode mode) {
-  cursorLock = mode;
+  EngineContext::current().cursorConfined = mode == CursorLockMode::Confined;
   if (SDL_Window* window = FocusedWindow())
     SDL_SetWindowGrab(window, mode == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+}
+
+void Cursor::Reapply() {
+  SetVisible(visible());
+  SetLockState(lockState());
 }
 
 }  // namespace bf

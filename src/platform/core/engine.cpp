@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/app/cursor.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 
@@ -13,12 +14,12 @@ Engine* currentEngine = nullptr;
 
 Engine::Engine(EngineOptions options)
     : options_(options),
-      outerRandom_(Random::Save()),
-      outerScreen_(Screen::Save()),
+      context_(EngineContext::current()),
       active_(std::make_unique<Scene>("Untitled")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   previous_ = currentEngine;
   currentEngine = this;
+  outerContext_ = EngineContext::MakeCurrent(&context_);
   Random::InitState(options_.seed);
 }
 
@@ -27,10 +28,13 @@ Engine::~Engine() {
   unloadScene(*persistent_);
   routines_.Clear();
   ordered_.clear();
+  systemByType_.clear();
   systems_.clear();
   currentEngine = previous_;
-  Random::Restore(outerRandom_);
-  Screen::Restore(outerScreen_);
+  EngineContext::MakeCurrent(outerContext_);
+  if (context_.cursorVisible != EngineContext::current().cursorVisible ||
+      context_.cursorConfined != EngineContext::current().cursorConfined)
+    Cursor::Reapply();
 }
 
 Engine& Engine::current() {
@@ -46,6 +50,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   auto at = std::upper_bound(ordered_.begin(), ordered_.end(), raw,
                              [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
   ordered_.insert(at, raw);
+  systemByType_.clear();
 }
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {

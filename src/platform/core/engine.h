@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
@@ -107,9 +108,15 @@ class Engine {
   void AddSystem(std::unique_ptr<EngineSystem> system);
   template <class T>
   T* GetSystem() const {
-    for (EngineSystem* s : ordered_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+    // Asked many times a frame: the first answer for a type is kept until a system is installed.
+    auto [at, fresh] = systemByType_.try_emplace(std::type_index(typeid(T)), nullptr);
+    if (fresh)
+      for (EngineSystem* s : ordered_)
+        if (auto* t = dynamic_cast<T*>(s)) {
+          at->second = static_cast<void*>(t);
+          break;
+        }
+    return static_cast<T*>(at->second);
   }
   // The engine's system of that type, installed now (default-made) when there is none yet.
   // `installed` tells whether this call made it.
@@ -173,15 +180,16 @@ class Engine {
   std::vector<EngineSystem*> Systems() const { return ordered_; }
 
   EngineOptions options_;
-  // What the process held before this engine: handed back when it ends, so a nested engine (a
-  // tool's or a test's inside a running game) leaves the outer one's random sequence and screen
-  // exactly as they were.
-  Random::State outerRandom_;
-  Screen::State outerScreen_;
+  // This engine's random source, screen and pointer, current while it runs; the one it replaced
+  // becomes current again when it ends, so a nested engine (a tool's or a test's inside a running
+  // game) leaves the outer one's exactly as they were.
+  EngineContext context_;
+  EngineContext* outerContext_ = nullptr;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;  // installation order, which is also the teardown order
   std::vector<EngineSystem*> ordered_;                   // frame order
+  mutable std::unordered_map<std::type_index, void*> systemByType_;  // GetSystem's answers
   RoutineScheduler routines_;
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed

@@ -1,9 +1,11 @@
 #include "platform/core/random.h"
 
+#include "platform/core/engine_context.h"
+
 namespace bf {
 namespace {
-// xoshiro256** seeded through splitmix64.
-uint64_t s[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+// xoshiro256** seeded through splitmix64; the state is the current engine's.
+uint64_t* state() { return EngineContext::current().random; }
 
 uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -15,17 +17,23 @@ uint64_t splitmix(uint64_t& x) {
 }
 }  // namespace
 
-Random::State Random::Save() { return State{{s[0], s[1], s[2], s[3]}}; }
+Random::State Random::Save() {
+  const uint64_t* s = state();
+  return State{{s[0], s[1], s[2], s[3]}};
+}
 
-void Random::Restore(const State& state) {
-  for (int i = 0; i < 4; ++i) s[i] = state.words[i];
+void Random::Restore(const State& saved) {
+  uint64_t* s = state();
+  for (int i = 0; i < 4; ++i) s[i] = saved.words[i];
 }
 
 void Random::InitState(uint64_t seed) {
-  for (auto& word : s) word = splitmix(seed);
+  uint64_t* s = state();
+  for (int i = 0; i < 4; ++i) s[i] = splitmix(seed);
 }
 
 uint64_t Random::NextBits() {
+  uint64_t* s = state();
   const uint64_t result = rotl(s[1] * 5, 7) * 9;
   const uint64_t t = s[1] << 17;
   s[2] ^= s[0];

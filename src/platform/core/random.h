@@ -16,8 +16,8 @@ class Random {
   static float value();
   static uint64_t NextBits();
 
-  // The whole state of the source: an engine keeps the one it found and hands it back when it
-  // ends, so a nested engine leaves the outer run's sequence exactly where it was.
+  // The whole state of the source, for a caller that wants to draw ahead and come back. Each
+  // engine has its own source (see EngineContext), so a nested engine never moves the outer one.
   struct State {
     uint64_t words[4];
   };

@@ -1,19 +1,17 @@
 #include "platform/core/screen.h"
 
-namespace bf {
-namespace {
-int screenWidth = 1920;
-int screenHeight = 1080;
-float screenDpi = 160.0f;
-}  // namespace
+#include "platform/core/engine_context.h"
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+namespace bf {
+
+int Screen::width() { return EngineContext::current().screenWidth; }
+int Screen::height() { return EngineContext::current().screenHeight; }
 void Screen::SetSize(int w, int h) {
-  screenWidth = w > 0 ? w : 1;
-  screenHeight = h > 0 ? h : 1;
+  EngineContext& c = EngineContext::current();
+  c.screenWidth = w > 0 ? w : 1;
+  c.screenHeight = h > 0 ? h : 1;
 }
-float Screen::dpi() { return screenDpi; }
-void Screen::SetDpi(float d) { screenDpi = d > 0 ? d : 160.0f; }
+float Screen::dpi() { return EngineContext::current().screenDpi; }
+void Screen::SetDpi(float d) { EngineContext::current().screenDpi = d > 0 ? d : 160.0f; }
 
 }  // namespace bf

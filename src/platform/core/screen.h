@@ -13,7 +13,8 @@ class Screen {
   static void SetDpi(float dpi);
   static bool portrait() { return height() > width(); }
 
-  // The screen as it stands, which an engine hands back when it ends (see Random::State).
+  // The screen as it stands, for a caller that changes it for a while (each engine has its
+  // own screen, see EngineContext).
   struct State {
     int width, height;
     float dpi;

@@ -1,9 +1,11 @@
-// What a run keeps process-wide (the random source, the screen) belongs to its engine: a nested
-// engine (a tool's or a test's) takes its own and hands back exactly what it found.
+// What the static services read (the random source, the screen, the pointer) belongs to the running
+// engine: a nested engine (a tool's or a test's) works on its own and the outer one finds exactly
+// what it left.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/app/cursor.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
@@ -24,17 +26,16 @@ TEST(EngineContext, ANestedEngineLeavesTheOuterRandomSequenceAndScreenAsTheyWere
     Draw(3);
     expected = Draw(5);
   }
-  struct KeepScreen {
-    bf::Screen::State before = bf::Screen::Save();
-    ~KeepScreen() { bf::Screen::Restore(before); }
-  } keep;
-  bf::Screen::SetSize(1080, 1920);
   bf::Engine outer(bf::EngineOptions{.seed = 7});
+  bf::Screen::SetSize(1080, 1920);
   Draw(3);
   {
     bf::Engine nested(bf::EngineOptions{.seed = 99});
+    EXPECT_EQ(bf::Screen::width(), 1080) << "a nested engine starts on the screen it found";
     bf::Screen::SetSize(320, 200);
     bf::Screen::SetDpi(480);
+    bf::Cursor::SetVisible(false);
+    bf::Cursor::SetLockState(bf::CursorLockMode::Confined);
     Draw(10);
     EXPECT_EQ(&bf::Engine::current(), &nested);
   }
@@ -43,6 +44,19 @@ TEST(EngineContext, ANestedEngineLeavesTheOuterRandomSequenceAndScreenAsTheyWere
   EXPECT_EQ(bf::Screen::width(), 1080);
   EXPECT_EQ(bf::Screen::height(), 1920);
   EXPECT_FLOAT_EQ(bf::Screen::dpi(), 160.0f);
+  EXPECT_TRUE(bf::Cursor::visible());
+  EXPECT_EQ(bf::Cursor::lockState(), bf::CursorLockMode::None);
+}
+
+TEST(EngineContext, WhatAnEngineChangesEndsWithIt) {
+  const int width = bf::Screen::width();
+  {
+    bf::Engine engine;
+    bf::Screen::SetSize(640, 480);
+    bf::Cursor::SetVisible(false);
+  }
+  EXPECT_EQ(bf::Screen::width(), width) << "the screen outside every engine is the process's own";
+  EXPECT_TRUE(bf::Cursor::visible());
 }
 
 TEST(EngineContext, TheSameSeedGivesTheSameSequenceWhateverRanBefore) {
