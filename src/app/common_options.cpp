@@ -1,6 +1,7 @@
 #include "app/common_options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 namespace bf::app {
@@ -70,6 +71,17 @@ void AddGameOptions(CLI::App& cli, GameOptions& options) {
         return ParseSize(text) ? std::string()
                                : "expected WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxScreenSide) +
                                      " (for example 1080x1920), got \"" + text + "\"";
+      });
+  cli.add_option("--dpi", options.dpi,
+                 "Screen density in dots per inch, which sizes what a finger must hit (default: the display's; 160 headless)")
+      ->type_name("N")
+      ->check([](const std::string& text) {
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        // Written so that "nan" fails too: no comparison with it holds.
+        return end != text.c_str() && *end == '\0' && value >= 40.0f && value <= 1000.0f
+                   ? std::string()
+                   : "expected dots per inch from 40 to 1000, got \"" + text + "\"";
       });
   cli.add_option("--scene", options.scene, "Start in this scene instead of build index 0")->type_name("NAME");
   cli.add_flag("--headless", options.headless, "No window: a virtual screen, fixed 1/60 s frames, as fast as the CPU allows");

@@ -36,6 +36,7 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
   engineOptions.seed = options.seed;
   auto engine = std::make_unique<Engine>(engineOptions);
   Screen::SetSize(options.width, options.height);
+  Screen::SetDpi(options.dpi > 0 ? options.dpi : 160.0f);
   std::unique_ptr<GameRun> run(new GameRun(options, std::move(engine)));
 
   try {
@@ -63,6 +64,7 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
       windowOptions.width = options.width;
       windowOptions.height = options.height;
     }
+    windowOptions.dpi = options.dpi;
     run->window_ = std::make_unique<App>(run->engine(), windowOptions);
     std::string why;
     if (!run->window_->Open(&why)) {

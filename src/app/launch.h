@@ -24,6 +24,7 @@ struct GameOptions {
   std::string scene;              // the first scene; empty: build index 0
   bool headless = false;
   bool sizeGiven = false;         // --size was given; a window without it opens at the platform's default size
+  float dpi = 0;                  // the screen's density; 0: the display's in a window, 160 headless
 };
 
 class GameRun {

@@ -5,6 +5,7 @@
 // end panels keep their buttons clear of it too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,15 +18,26 @@
 
 namespace {
 
+// A phone's or a tablet's screen: its pixels and its diagonal in inches, which give its density.
+// Without a diagonal the screen keeps the default density and only its layout is checked.
 struct ScreenSize {
   int width, height;
+  float inches = 0;
+  float dpi() const {
+    return inches > 0 ? std::hypot(static_cast<float>(width), static_cast<float>(height)) / inches : 160.0f;
+  }
 };
-void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+void PrintTo(const ScreenSize& s, std::ostream* out) {
+  *out << s.width << "x" << s.height;
+  if (s.inches > 0) *out << " on " << s.inches << " inches (" << s.dpi() << " dpi)";
+}
 
 class BattleScreenLayoutTest : public screens_test::BattleScreenWorld, public ::testing::WithParamInterface<ScreenSize> {
  protected:
-  BattleScreenLayoutTest() { bf::Screen::SetSize(GetParam().width, GetParam().height); }
-  ~BattleScreenLayoutTest() override { bf::Screen::SetSize(1920, 1080); }
+  BattleScreenLayoutTest() {
+    bf::Screen::SetSize(GetParam().width, GetParam().height);
+    bf::Screen::SetDpi(GetParam().dpi());
+  }
 
   // Loads the six-by-six level with the banner already up, as it is once the ad has loaded.
   void LoadWithBanner() {
@@ -115,6 +127,27 @@ TEST_P(BattleScreenLayoutTest, PlacementKeepsButtonsAndCellsClearOfTheBannerAndO
   }
 }
 
+TEST_P(BattleScreenLayoutTest, EveryCellOfTheLargestGridIsAtLeastAFingerWide) {
+  if (GetParam().inches <= 0) GTEST_SKIP() << "no density given for this screen";
+  LoadWithBanner();
+  Frames(2);
+  const GridManager& grid = *GridManager::Instance;
+  const bf::Vector3 half(0, 0, grid.gridspacingoffset * 0.5f);  // the rows run across the view
+  const float finger = 48.0f * GetParam().dpi() / 160.0f;  // 48 dp, about 7.6 mm
+  for (int i = 0; i <= grid.gridX; ++i)
+    for (int j = 0; j <= grid.gridZ; ++j) {
+      const bf::Vector3 c = grid.CellAt(i, j)->transform().position();
+      const float width = std::abs(OnScreen(c + half).x - OnScreen(c - half).x);
+      EXPECT_GE(width, finger) << "cell " << i << "," << j << " is " << width << " px wide";
+    }
+  for (const auto& hero : grid.heroCells) {
+    const bf::Vector3 at = OnScreen(hero->transform().position());
+    EXPECT_TRUE(at.z > 0 && at.x >= 0 && at.x <= GetParam().width && at.y >= ad.y + ad.height &&
+                at.y <= GetParam().height)
+        << "a hero cell lies off the screen at " << at.x << "," << at.y;
+  }
+}
+
 TEST_P(BattleScreenLayoutTest, BothArmiesStayInSightAboveTheBannerFromPlacementToBattle) {
   LoadWithBanner();
   // The nearest and the farthest row, end to end: the corners of the army.
@@ -190,8 +223,9 @@ TEST_P(BattleScreenLayoutTest, NoTwoButtonsOverlapAndTheVictoryPanelClearsTheBan
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleScreenLayoutTest,
-                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1080, 2340}, ScreenSize{720, 1280},
-                                           ScreenSize{1920, 1080}, ScreenSize{1280, 720}, ScreenSize{2048, 1536}),
+                         ::testing::Values(ScreenSize{1080, 1920, 6.0f}, ScreenSize{1080, 2340, 6.5f},
+                                           ScreenSize{720, 1280}, ScreenSize{1920, 1080, 6.5f},
+                                           ScreenSize{1280, 720}, ScreenSize{2048, 1536, 9.7f}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

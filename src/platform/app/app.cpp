@@ -64,11 +64,13 @@ bool App::Open(std::string* error) {
       return false;
     }
     UpdateScreenSize();
+    UpdateScreenDensity();
     return true;
   }
   std::string why;
   std::shared_ptr<SdlGlContext> context = SdlGlContext::Create(window_, options_.vsync, &why);
   UpdateScreenSize();
+  UpdateScreenDensity();
   if (!context) {
     Debug::Log("Rendering is off (" + why + "); everything else runs.");
     return true;
@@ -86,6 +88,20 @@ void App::UpdateScreenSize() {
   else
     SDL_GetWindowSize(window_, &width, &height);
   if (width > 0 && height > 0) Screen::SetSize(width, height);
+}
+
+void App::UpdateScreenDensity() {
+  if (options_.dpi > 0) {
+    Screen::SetDpi(options_.dpi);
+    return;
+  }
+  // SDL reports dots per inch of the display's points; the screen counts drawable pixels.
+  float diagonal = 0;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0)
+    Screen::SetDpi(diagonal * pixelsPerPoint());
+  else
+    Screen::SetDpi(160.0f);
 }
 
 float App::pixelsPerPoint() const {

@@ -24,6 +24,8 @@ struct AppOptions {
   // The window's (or the virtual screen's) size in pixels; 0 × 0: 1280 × 720 in a window,
   // 1920 × 1080 headless.
   int width = 0, height = 0;
+  // The screen's density in dots per inch; 0: what the display reports (160 if it reports none).
+  float dpi = 0;
   std::string title = "Bannerfield";
   float headlessFrameTime = 1.0f / 60.0f;
   bool vsync = true;
@@ -59,6 +61,8 @@ class App {
   // Drawable pixels per window point (above 1 on high-density screens): SDL reports pointer
   // positions in points, the screen is measured in pixels.
   float pixelsPerPoint() const;
+  // The screen's density from the options, else from the display.
+  void UpdateScreenDensity();
 
   bool paused() const { return minimised_ || unfocused_ || inBackground_; }
   bool headless() const { return options_.headless; }
