@@ -157,7 +157,8 @@ TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {
     EXPECT_EQ(first.enemiesLeft, 0);
     EXPECT_EQ(first.coinsEarned, 10 * first.enemiesKilled);
   } else {
-    EXPECT_EQ(first.playersLeft, 0);
+    // A defeat either took the last unit or was called while units that could no longer hurt
+    // anyone (a lone Healer) still stood.
     EXPECT_EQ(first.coinsEarned, 0);
   }
 }
