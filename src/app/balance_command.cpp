@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -148,11 +149,13 @@ int Balance(BalanceArguments& args) {
 
   std::map<int, balance::LevelReport> done;
   std::vector<Worker> running;
-  int next = first, printed = first, failures = 0;
+  // The later levels field the largest armies and take longest, so they start first: the run
+  // then ends soon after its slowest level.
+  int next = last, printed = first, failures = 0;
   const auto started = std::chrono::steady_clock::now();
   std::cout.flush();
-  while (next <= last || !running.empty()) {
-    while (next <= last && static_cast<int>(running.size()) < jobs) {
+  while (next >= first || !running.empty()) {
+    while (next >= first && static_cast<int>(running.size()) < jobs) {
       int fds[2];
       if (pipe(fds) != 0) {
         PrintError("balance: no pipe for a worker");
@@ -169,7 +172,7 @@ int Balance(BalanceArguments& args) {
       }
       close(fds[1]);
       running.push_back({next, pid, fds[0], {}});
-      ++next;
+      --next;
     }
     std::vector<pollfd> polls;
     for (const auto& w : running) polls.push_back({w.fd, POLLIN, 0});
