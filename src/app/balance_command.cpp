@@ -50,10 +50,11 @@ bool CatalogueSize(const std::filesystem::path& assets, int& count, std::string&
 
 // "A-B" or "A", level indexes from 0 as `simulate --level` takes them.
 bool ReadRange(const std::string& text, int count, int& first, int& last, std::string& error) {
-  const std::string usage = "--levels " + text + ": expected A-B or A, level indexes from 0 to " +
-                            std::to_string(count - 1);
+  const std::string usage =
+      "--levels " + text + ": expected A-B or A, level indexes from 0 to " + std::to_string(count - 1);
   auto number = [](const std::string& part, int& out) {
-    if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     out = std::stoi(part);
     return true;
   };
@@ -75,8 +76,11 @@ std::string Line(const balance::LevelReport& r) {
     out << "no win found in " << r.battles << " battles";
     return out.str();
   }
-  out << "won; best " << r.survivors << "/" << r.placed << " left, spends " << r.best.spend << "/" << r.budget;
-  if (r.cheapest) out << "; cheapest win " << r.cheapest->spend << " (" << 100 * r.cheapest->spend / std::max(1, r.budget) << "%)";
+  out << "won; best " << r.survivors << "/" << r.placed << " left, spends " << r.best.spend << "/"
+      << r.budget;
+  if (r.cheapest)
+    out << "; cheapest win " << r.cheapest->spend << " (" << 100 * r.cheapest->spend / std::max(1, r.budget)
+        << "%)";
   out << "; win rate " << std::lround(r.winRate * 100) << "%";
   out << "; one type wins: " << (r.singleTroopWins ? "yes" : "no");
   out << "; needs:";
@@ -143,7 +147,8 @@ int Balance(BalanceArguments& args) {
     PrintError("the level catalogue holds no level");
     return kExitFailure;
   }
-  const int jobs = args.jobs > 0 ? args.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int jobs =
+      args.jobs > 0 ? args.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   std::cerr << "balance: levels " << first << " to " << last << ", " << args.settings.tries << " tries, "
             << args.settings.seeds << " seeds, " << jobs << " jobs" << std::endl;
 
@@ -196,7 +201,8 @@ int Balance(BalanceArguments& args) {
       waitpid(w.pid, &status, 0);
       balance::LevelReport report;
       const std::string line = w.output.substr(0, w.output.find('\n'));
-      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (balance::LevelReport::FromJson(line, report)) {
         done[w.level] = report;
         std::cerr << "balance: level " << w.level << " done in " << std::fixed << std::setprecision(1)
@@ -205,8 +211,9 @@ int Balance(BalanceArguments& args) {
                   << last - first + 1 << ", " << elapsed << " s)" << std::endl;
       } else {
         ++failures;
-        PrintError(line.rfind("error ", 0) == 0 ? line.substr(6)
-                                                : "level " + std::to_string(w.level) + ": the worker gave no report");
+        PrintError(line.rfind("error ", 0) == 0
+                       ? line.substr(6)
+                       : "level " + std::to_string(w.level) + ": the worker gave no report");
         done[w.level] = balance::LevelReport{};
         done[w.level].level = -1;
       }
@@ -235,15 +242,19 @@ int Balance(BalanceArguments& args) {
 }
 
 const CommandRegistration kBalance(
-    {"balance", "Search every level for winning armies under the player's own limits and report its difficulty",
+    {"balance",
+     "Search every level for winning armies under the player's own limits and report its difficulty",
      [](CLI::App& cli) -> CommandRun {
        auto args = std::make_shared<BalanceArguments>();
        AddAssetsOption(cli, args->settings.assets);
-       cli.add_option("--levels", args->levels, "Level indexes A-B (or one, A), from 0 as simulate --level takes them");
+       cli.add_option("--levels", args->levels,
+                      "Level indexes A-B (or one, A), from 0 as simulate --level takes them");
        cli.add_option("--tries", args->settings.tries, "Battles of the local search per level")
            ->check(CLI::NonNegativeNumber);
-       cli.add_option("--jobs", args->jobs, "Worker processes; all cores without it")->check(CLI::PositiveNumber);
-       cli.add_option("--seeds", args->settings.seeds, "Seeds 1 to K the best army is fought on for its win rate")
+       cli.add_option("--jobs", args->jobs, "Worker processes; all cores without it")
+           ->check(CLI::PositiveNumber);
+       cli.add_option("--seeds", args->settings.seeds,
+                      "Seeds 1 to K the best army is fought on for its win rate")
            ->check(CLI::PositiveNumber);
        cli.add_flag("--json", args->json, "One JSON line per level");
        cli.add_option("--svg", args->svg, "Draw the difficulty curve into this SVG file");

@@ -296,7 +296,8 @@ bool SearchLevel(int level, const Settings& settings, LevelReport& report, std::
   if (search.cheapest()) report.cheapest = search.ArmyOf(*search.cheapest());
 
   int wins = 0;
-  for (int seed = 1; seed <= settings.seeds; ++seed) wins += search.Fight(best, static_cast<uint64_t>(seed)).won ? 1 : 0;
+  for (int seed = 1; seed <= settings.seeds; ++seed)
+    wins += search.Fight(best, static_cast<uint64_t>(seed)).won ? 1 : 0;
   report.winRate = settings.seeds > 0 ? static_cast<double>(wins) / settings.seeds : 0;
 
   // A type the army cannot do without: the army loses once that type is swapped for the cheapest

@@ -69,8 +69,9 @@ std::vector<std::string> UnwinnableLevels(AssetDatabase& db) {
       lines.push_back(path + ": the scene \"" + level.scene + "\" offers no troop on this level");
     } else if (level.playerCoins < (*costs)[*cheapest]) {
       lines.push_back(path + "/playerCoins: " + std::to_string(level.playerCoins) +
-                      " coins buy no troop (the cheapest offered on this level, troop " + std::to_string(*cheapest) +
-                      ", costs " + std::to_string((*costs)[*cheapest]) + "), so the level can never be won");
+                      " coins buy no troop (the cheapest offered on this level, troop " +
+                      std::to_string(*cheapest) + ", costs " + std::to_string((*costs)[*cheapest]) +
+                      "), so the level can never be won");
     }
   }
   return lines;

@@ -129,7 +129,8 @@ class LevelScene {
     try {
       bf::SceneManager::LoadSceneNow(sceneName);
     } catch (const bf::AssetError& e) {
-      error = "level " + std::to_string(level) + ": the scene \"" + sceneName + "\" cannot be loaded: " + e.what();
+      error = "level " + std::to_string(level) + ": the scene \"" + sceneName +
+              "\" cannot be loaded: " + e.what();
       return false;
     }
     if (!EventManager::Instance || !CharacterManager::Instance || !GridManager::Instance ||
@@ -213,8 +214,8 @@ bool Run(const Options& options, Result& result, std::string& error) {
     }
     bf::GameObject* cell = grid.CellAt(p.i, p.j);
     if (!cell) {
-      error = "--place " + PlacementText(p) + ": level " + std::to_string(options.level) + " has cells 0 to " + std::to_string(grid.gridX) +
-              " by 0 to " + std::to_string(grid.gridZ);
+      error = "--place " + PlacementText(p) + ": level " + std::to_string(options.level) +
+              " has cells 0 to " + std::to_string(grid.gridX) + " by 0 to " + std::to_string(grid.gridZ);
       return false;
     }
     // The unit bar does not let a locked troop be chosen, so its taps place nothing.

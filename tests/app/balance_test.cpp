@@ -1,5 +1,7 @@
 // bannerfield balance: the search over a few small levels, each reported army replayed with
 // simulate to the same outcome.
+#include "app/balance.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/temp_folder.h"
-#include "app/balance.h"
 #include "run_binary.h"
 
 namespace {
