@@ -230,6 +230,11 @@ int Balance(BalanceArguments& args) {
   std::vector<balance::LevelReport> reports;
   for (const auto& [level, report] : done)
     if (report.level >= 0) reports.push_back(report);
+  const auto won = std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.winnable; });
+  std::cerr << "balance: " << won << " of " << last - first + 1 << " levels won, in " << std::fixed
+            << std::setprecision(1)
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s"
+            << std::endl;
   if (!args.svg.empty()) {
     std::ofstream out(args.svg);
     out << balance::DifficultyCurveSvg(reports);
