@@ -70,6 +70,13 @@ void UnitGrid::Build(const UnitList& units) {
 void UnitGrid::Visit(int cx, int cz, const UnitList& units, const bf::Vector3& from, float beyond, float& best,
                      uint32_t& bestIndex) const {
   const size_t cell = static_cast<size_t>(cz) * static_cast<size_t>(cellsX_) + static_cast<size_t>(cx);
+  if (cellStarts_[cell] == cellStarts_[cell + 1]) return;
+  // A cell that lies wholly farther away than the best so far cannot hold a nearer unit, nor
+  // one as near.
+  const float left = originX_ + static_cast<float>(cx) * cellSize_, near = originZ_ + static_cast<float>(cz) * cellSize_;
+  const float gapX = std::max({left - from.x, from.x - (left + cellSize_), 0.0f});
+  const float gapZ = std::max({near - from.z, from.z - (near + cellSize_), 0.0f});
+  if (std::sqrt(gapX * gapX + gapZ * gapZ) > best + margin_) return;
   for (uint32_t k = cellStarts_[cell]; k < cellStarts_[cell + 1]; ++k) {
     const Entry& e = entries_[k];
     if (!units[e.index]) continue;
@@ -92,8 +99,9 @@ bf::GameObject* UnitGrid::Nearest(const UnitList& units, const bf::Vector3& from
   const int64_t firstRing = std::max({int64_t{0}, -px, px - lastX, -pz, pz - lastZ});
   const int64_t lastRing = std::max({px, lastX - px, pz, lastZ - pz});
   // Rounding of the cell coordinates and of the distances never reaches this far.
-  const float margin = 0.01f * cellSize_ +
-                       1e-5f * (std::fabs(from.x) + std::fabs(from.z) + std::fabs(originX_) + std::fabs(originZ_));
+  margin_ = 0.01f * cellSize_ +
+            1e-5f * (std::fabs(from.x) + std::fabs(from.z) + std::fabs(originX_) + std::fabs(originZ_));
+  const float margin = margin_;
   float best = std::numeric_limits<float>::infinity();
   uint32_t bestIndex = std::numeric_limits<uint32_t>::max();
   for (int64_t r = firstRing; r <= lastRing; ++r) {

@@ -34,6 +34,7 @@ class UnitGrid {
   uint64_t builtMoves_ = 0;
   float originX_ = 0, originZ_ = 0;
   float cellSize_ = kCellSize;
+  float margin_ = 0;  // of the search under way
   int cellsX_ = 0, cellsZ_ = 0;
   std::vector<Entry> entries_;        // by cell, and within a cell in list order
   std::vector<uint32_t> cellStarts_;  // where each cell's entries begin; one more at the end

@@ -51,6 +51,12 @@ class UnitList : private std::vector<bf::Handle<bf::GameObject>> {
     Changed();
     return next;
   }
+  template <class Pred>
+  size_t erase_if(Pred pred) {
+    const size_t removed = std::erase_if(static_cast<Base&>(*this), pred);
+    if (removed) Changed();
+    return removed;
+  }
   void clear() {
     Base::clear();
     Changed();
