@@ -44,23 +44,29 @@ void EnemyManager::spawnEnemies(int levelIndex) {
   const int groundMask = GroundMask();
   const bf::Quaternion facing = bf::QuaternionFromEuler(bf::Vector3(0, 90, 0));
   const bf::Vector3 down(0, -1, 0);
+  // Every ray first, then every copy: a copy's colliders would make the next ray bring the whole
+  // physics world up to date again.
+  std::vector<size_t> slots;
+  std::vector<bf::Vector3> origins;
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < n; ++c) {
       const size_t slot = static_cast<size_t>(r * n + c);
       if (slot >= level->units.size() || !level->units[slot]) continue;
       const float x = origin.x + static_cast<float>(n - 2 * r);
       const float z = origin.z + static_cast<float>(n - 2 * c);
-      const bf::Vector3 from(x, 100, z);
-      // The first slot with a template fixes the height for the whole army.
-      if (YPosition == 0) {
-        if (auto hit = unit_body::RaycastPoint(from, down)) YPosition = hit->y;
-      }
-      auto hit = unit_body::RaycastPoint(from, down, groundMask);
-      if (!hit) continue;
-      bf::GameObject* enemy =
-          bf::Instantiate(level->units[slot], bf::Vector3(hit->x, YPosition, hit->z), facing, parent);
-      if (enemy) enemies.emplace_back(enemy);
+      slots.push_back(slot);
+      origins.emplace_back(x, 100, z);
     }
+  }
+  // The first slot with a template whose ray meets anything fixes the height for the whole army.
+  for (size_t k = 0; k < origins.size() && YPosition == 0; ++k)
+    if (auto hit = unit_body::RaycastPoint(origins[k], down)) YPosition = hit->y;
+  const auto hits = unit_body::RaycastPoints(origins, down, groundMask);
+  for (size_t k = 0; k < slots.size(); ++k) {
+    if (!hits[k]) continue;
+    bf::GameObject* enemy = bf::Instantiate(level->units[slots[k]], bf::Vector3(hits[k]->x, YPosition, hits[k]->z),
+                                            facing, parent);
+    if (enemy) enemies.emplace_back(enemy);
   }
 }
 

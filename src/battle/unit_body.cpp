@@ -55,6 +55,13 @@ std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vec
     return hit.point;
   return std::nullopt;
 }
+std::vector<std::optional<bf::Vector3>> RaycastPoints(const std::vector<bf::Vector3>& origins,
+                                                      const bf::Vector3& direction, int layerMask) {
+  std::vector<std::optional<bf::Vector3>> points;
+  points.reserve(origins.size());
+  for (const bf::Vector3& origin : origins) points.push_back(RaycastPoint(origin, direction, layerMask));
+  return points;
+}
 int LayerMask(const char* layerName) { return bf::LayerMask::GetMask({std::string(layerName)}); }
 
 void SetVelocity(bf::GameObject& object, const bf::Vector3& velocity) {

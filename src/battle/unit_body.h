@@ -41,6 +41,11 @@ std::vector<bf::GameObject*> OverlapSphere(const bf::Vector3& center, float radi
 // not ignore when layerMask is -1), without a length limit.
 std::optional<bf::Vector3> RaycastPoint(const bf::Vector3& origin, const bf::Vector3& direction,
                                         int layerMask = -1);
+// The same for many rays at once, against the world as it stands before any of them: a formation
+// casts all its ground rays first and places its units after, so adding units never makes the
+// physics world catch up between two rays.
+std::vector<std::optional<bf::Vector3>> RaycastPoints(const std::vector<bf::Vector3>& origins,
+                                                      const bf::Vector3& direction, int layerMask = -1);
 int LayerMask(const char* layerName);
 
 // Rigid body of the object: velocity set, a velocity change ignoring mass, a continuous force

@@ -188,7 +188,7 @@ TEST_F(UnitBehaviourTest, AttackerWhoseTargetVanishesLooksForAnother) {
   Player* unit = troop->GetComponent<Player>();
   ASSERT_EQ(unit->currentTarget.get(), first);
   unit->stateMachine()->SetState(&unit->states()->attack);
-  std::erase_if(EnemyManager::Instance->enemies, [first](const auto& h) { return h.get() == first; });
+  EnemyManager::Instance->enemies.erase_if([first](const auto& h) { return h.get() == first; });
   bf::Destroy(first);
   Frames(2);
   EXPECT_EQ(unit->currentTarget.get(), second);

@@ -1,9 +1,7 @@
 #include "battle/states/find_nearest_target.h"
 
-#include <glm/geometric.hpp>
-#include <limits>
-
 #include "battle/sides.h"
+#include "battle/states/unit_grid.h"
 #include "platform/core/transform.h"
 
 FindNearestTarget::FindNearestTarget(Character& character, const UnitList& enemies, const UnitList* players)
@@ -19,20 +17,13 @@ const UnitList& FindNearestTarget::ListToScan() const {
   return _enemies;
 }
 
-// A destroyed entry or the scanning unit itself is passed over and the scan goes on, so a
-// friendly caster still sees the troops deployed after it and those behind a fallen one.
+// A destroyed entry or the scanning unit itself is passed over and the search goes on, so a
+// friendly caster still finds the troops deployed after it and those behind a fallen one. The
+// list's grid gives the unit a full scan would: the nearest, the earlier of two as near.
 void FindNearestTarget::Tick() {
   const bf::Vector3 own = _character.transform().position();
-  float best = std::numeric_limits<float>::infinity();
-  for (const auto& entry : ListToScan()) {
-    bf::GameObject* unit = entry.get();
-    if (!unit) continue;
-    const float d = glm::distance(own, unit->transform().position());
-    if (d <= kSelfDistance) continue;
-    if (d < best) {
-      _character.currentTarget.reset(unit);
-      _character.targetCharacter.reset(unit->GetComponent<Character>());
-      best = d;
-    }
+  if (bf::GameObject* unit = NearestUnit(ListToScan(), own, kSelfDistance)) {
+    _character.currentTarget.reset(unit);
+    _character.targetCharacter.reset(unit->GetComponent<Character>());
   }
 }

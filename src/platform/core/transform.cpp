@@ -8,31 +8,75 @@
 
 namespace bf {
 
+void Transform::ForgetWorld() {
+  cached_ = 0;
+  if (!keptBelow_) return;
+  keptBelow_ = false;
+  for (Transform* child : children_) child->ForgetWorld();
+}
+
+void Transform::Keep(Cached value) const {
+  cached_ |= value;
+  for (const Transform* t = parent_; t && !t->keptBelow_; t = t->parent_) t->keptBelow_ = true;
+}
+
+void Transform::Moved(Change change) {
+  ForgetWorld();
+  if ((watch_ & kWatchedBelow) || ((watch_ & kWatchedItself) && change == kPositionMoved)) ++watchedMoves_;
+}
+
+void Transform::WatchWorldPosition() {
+  watch_ |= kWatchedItself;
+  for (Transform* t = parent_; t && !(t->watch_ & kWatchedBelow); t = t->parent_) t->watch_ |= kWatchedBelow;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!(cached_ & kPositionCached)) {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    Keep(kPositionCached);
+  }
+  return worldPosition_;
 }
 
 void Transform::setPosition(const Vector3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved(kPositionMoved);
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!(cached_ & kRotationCached)) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    Keep(kRotationCached);
+  }
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  Moved(kTurnedOrScaled);
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+  if (!(cached_ & kScaleCached)) {
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    Keep(kScaleCached);
+  }
+  return worldScale_;
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-              glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  if (!(cached_ & kMatrixCached)) {
+    Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                glm::scale(Matrix4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+    Keep(kMatrixCached);
+  }
+  return worldMatrix_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
+  // The origin of the object is its world position: the same sum the walk below makes.
+  if (local == Vector3(0, 0, 0)) return position();
   const Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
@@ -47,6 +91,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * QuaternionFromEuler(eulerDegrees));
+  Moved(kTurnedOrScaled);
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
@@ -70,12 +115,17 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   parent_ = newParent;
   if (newParent && newParent->owner_.scene() != owner_.scene()) owner_.moveToScene(newParent->owner_.scene());
   if (auto* list = siblings()) list->push_back(this);
+  Moved(kPositionMoved);
+  if (newParent && (watch_ & (kWatchedItself | kWatchedBelow))) {
+    for (Transform* t = newParent; t && !(t->watch_ & kWatchedBelow); t = t->parent_) t->watch_ |= kWatchedBelow;
+  }
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    ForgetWorld();
   }
   owner_.hierarchyActivityMayHaveChanged();
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Position, rotation and scale of a scene object, and its place in the hierarchy. The world
+// values are worked out once after a change (of the object or of one above it) and kept, so
+// asking again costs nothing; they are the same numbers as a walk up the hierarchy gives.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +20,25 @@ class Transform {
 
   // Local values are relative to the parent; world values to the scene.
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Moved(kPositionMoved);
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Moved(kTurnedOrScaled);
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Moved(kTurnedOrScaled);
+  }
   Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
-  void setLocalEulerAngles(const Vector3& e) { localRotation_ = QuaternionFromEuler(e); }
+  void setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = QuaternionFromEuler(e);
+    Moved(kTurnedOrScaled);
+  }
 
   Vector3 position() const;
   void setPosition(const Vector3& world);
@@ -62,7 +77,21 @@ class Transform {
   // A child by a path of names separated by '/', e.g. "Canvas/PlacementUI/Start".
   Transform* Find(std::string_view path) const;
 
+  // A spatial index asks to learn of every change of this object's world position: from then
+  // on any such change (its own move, its reparenting, a move, turn or scaling of an object
+  // above it) counts one more in watchedMoves(). Its own turns do not count.
+  void WatchWorldPosition();
+  static uint64_t watchedMoves() { return watchedMoves_; }
+
  private:
+  enum Change : uint8_t { kPositionMoved, kTurnedOrScaled };
+  enum Watch : uint8_t { kWatchedItself = 1, kWatchedBelow = 2 };
+  enum Cached : uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kMatrixCached = 8 };
+  void Moved(Change change);
+  void ForgetWorld();
+  // Marks a world value as kept, and the objects above as having kept values below them.
+  void Keep(Cached value) const;
+
   friend class GameObject;
   friend class Scene;
   friend class Engine;
@@ -74,6 +103,15 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint8_t watch_ = 0;
+  mutable uint8_t cached_ = 0;
+  // Some object below keeps a world value: a change here must reach down to it.
+  mutable bool keptBelow_ = false;
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable Matrix4 worldMatrix_{1.0f};
+  static inline uint64_t watchedMoves_ = 0;
 };
 
 }  // namespace bf
