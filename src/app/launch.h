@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -24,6 +25,8 @@ struct GameOptions {
   std::string scene;              // the first scene; empty: build index 0
   bool headless = false;
   bool sizeGiven = false;         // --size was given; a window without it opens at the platform's default size
+  // Folders the driver's screenshots may also be written to, by any path (--screenshot-dir).
+  std::vector<std::filesystem::path> screenshotDirs;
 };
 
 class GameRun {

@@ -15,6 +15,7 @@
 #include "frame/game_state_manager.h"
 #include "frame/saved_keys.h"
 #include "platform/assets/asset_database.h"
+#include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -88,10 +89,27 @@ bool ParsePlacement(const std::string& text, Placement& out, std::string& error)
   return true;
 }
 
+namespace {
+// Why copies of a troop's template cannot be made, or nothing when they can: built once in a
+// scratch scene, where no hook runs.
+std::string TemplateProblem(const bf::PrefabRef& unit) {
+  if (!unit) return "the troop has no unit template" + (unit.name.empty() ? std::string() : " (\"" + unit.name + "\" is missing)");
+  bf::Scene scratch("simulate probe");
+  bf::LoadContext ctx;
+  ctx.file = unit.prefab->file;
+  ctx.assets = bf::AssetDatabase::Find();
+  ctx.scene = &scratch;
+  bf::BuildPrefab(*unit.prefab, nullptr, scratch, ctx, "");
+  if (!ctx.ok()) return "the unit template \"" + unit.name + "\" cannot be made: " + ctx.errors.front();
+  return "";
+}
+}  // namespace
+
 bool Run(const Options& options, Result& result, std::string& error) {
   result = Result{};
-  if (options.maxSeconds <= 0) {
-    error = "--max-seconds must be greater than 0";
+  // Written so that nan fails too; a limit past a day of game time is no limit a battle needs.
+  if (!(options.maxSeconds > 0 && options.maxSeconds <= 86400)) {
+    error = "--max-seconds must be greater than 0 and at most 86400";
     return false;
   }
   bf::EngineOptions engineOptions;
@@ -159,6 +177,11 @@ bool Run(const Options& options, Result& result, std::string& error) {
     Tap(*cell);
     if (roster.players.size() > before) {
       ++result.placed;
+    } else if (const std::string problem = TemplateProblem(roster.troops[static_cast<size_t>(p.troop)].deployableTroops);
+               !problem.empty()) {
+      // Not a tap the rules refused: the troop cannot be made at all, and the figures would lie.
+      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) + ": " + problem;
+      return false;
     } else {
       ++result.refused;
     }

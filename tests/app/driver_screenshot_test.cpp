@@ -22,7 +22,8 @@ class DriverScreenshot : public ::testing::Test {
   std::vector<json> Drive(const std::vector<std::string>& commands, const std::vector<std::string>& extra,
                           bftest::ProcessResult* raw = nullptr, bool lastLineEnds = true) {
     std::vector<std::string> args{"drive", "--assets", project.assets().string(), "--data-dir",
-                                  project.data().string(), "--scene", "Field"};
+                                  project.data().string(), "--scene", "Field", "--screenshot-dir",
+                                  project.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string script;
     for (const auto& c : commands) script += c + "\n";
