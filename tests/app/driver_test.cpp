@@ -201,3 +201,29 @@ TEST(DriverOutput, LogLinesNeverReachTheReplies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines that must be refused one by one while the session goes on.
+TEST_F(Driver, LinesOutOfRangeTooDeepOrTooLongAreRefusedAndTheSessionGoesOn) {
+  const struct {
+    std::string line;
+    const char* says;
+  } refused[] = {
+      {R"({"op":"wait","seconds":1e400})", "malformed JSON at line 1, column 24: the number 1e400 is beyond the range of a double"},
+      {std::string(10000, '[') + std::string(10000, ']'), "malformed JSON at line 1, column 33: nested deeper than 32 levels"},
+      {R"({"op":"state","pad":")" + std::string(70000, 'x') + R"("})", "a command line is longer than 65536 bytes; ignored"},
+  };
+  std::vector<std::string> commands;
+  for (const auto& c : refused) commands.push_back(c.line);
+  commands.push_back(R"({"op":"state"})");
+  const auto replies = Drive(commands);
+  ASSERT_EQ(replies.size(), commands.size());
+  for (size_t i = 0; i < std::size(refused); ++i) {
+    EXPECT_EQ(replies[i]["ok"], false);
+    EXPECT_EQ(replies[i]["error"], refused[i].says);
+  }
+  EXPECT_EQ(replies.back()["ok"], true) << "the session goes on";
+}
+
+}  // namespace
