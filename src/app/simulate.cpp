@@ -105,11 +105,15 @@ std::string TemplateProblem(const bf::PrefabRef& unit) {
 }
 }  // namespace
 
+std::string MaxSecondsProblem(double seconds) {
+  if (seconds > 0 && seconds <= 86400) return "";
+  return "must be greater than 0 and at most 86400 (a day of game time)";
+}
+
 bool Run(const Options& options, Result& result, std::string& error) {
   result = Result{};
-  // Written so that nan fails too; a limit past a day of game time is no limit a battle needs.
-  if (!(options.maxSeconds > 0 && options.maxSeconds <= 86400)) {
-    error = "--max-seconds must be greater than 0 and at most 86400";
+  if (std::string problem = MaxSecondsProblem(options.maxSeconds); !problem.empty()) {
+    error = "--max-seconds " + problem;
     return false;
   }
   bf::EngineOptions engineOptions;

@@ -46,6 +46,10 @@ struct Result {
 // Reads "TROOP@I,J"; false with a message naming the bad part.
 bool ParsePlacement(const std::string& text, Placement& out, std::string& error);
 
+// Why a battle's time limit cannot be used ("" when it can): it must be a number above 0, and a
+// limit past a day of game time is no limit a battle needs. Written so that nan fails too.
+std::string MaxSecondsProblem(double seconds);
+
 // Runs the battle; false with one line saying what is wrong (a level or troop that does not
 // exist, a cell outside the level's grid, nothing placed).
 bool Run(const Options& options, Result& result, std::string& error);
