@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/assets/json_text.h"
+
 namespace bf {
 namespace {
 
@@ -57,9 +59,9 @@ AnalyticsReport ReadAnalyticsReport(std::istream& in, const std::string& source)
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     nlohmann::json event;
     try {
-      event = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error&) {
-      problem("not a JSON object");
+      event = ParseJsonText(line, json_limits::kAnalyticsLineDepth);
+    } catch (const JsonTextError& e) {
+      problem(std::string("not a JSON object (column ") + std::to_string(e.byte + 1) + ": " + e.what() + ")");
       continue;
     }
     if (!event.is_object() || !event.contains("kind") || !event["kind"].is_string()) {
@@ -116,6 +118,13 @@ AnalyticsReport ReadAnalyticsReport(std::istream& in, const std::string& source)
 }
 
 AnalyticsReport ReadAnalyticsReportFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    AnalyticsReport unreadable;
+    unreadable.readable = false;
+    unreadable.problems.push_back(file.string() + ": not a file (a folder or something else stands in its place)");
+    return unreadable;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     AnalyticsReport empty = ReadAnalyticsReport(in, file.filename().string());

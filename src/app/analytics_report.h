@@ -33,11 +33,15 @@ struct AnalyticsReport {
   int events = 0;                      // lines read as events
   int sessions = 0;                    // distinct sessions among them
   std::vector<std::string> problems;   // "analytics.jsonl:7: …", one per skipped line
+  // False when something stands in the file's place that cannot be read as a file (a folder):
+  // the figures would be a silent zero, so the command fails instead.
+  bool readable = true;
 };
 
 // `source` names the file in the problem lines.
 AnalyticsReport ReadAnalyticsReport(std::istream& in, const std::string& source);
-// A missing file is an empty report with one problem line saying so.
+// A missing file is an empty report with one problem line saying so; a folder or other
+// non-file in its place is the same, marked unreadable.
 AnalyticsReport ReadAnalyticsReportFile(const std::filesystem::path& file);
 
 std::string FormatAnalyticsReport(const AnalyticsReport& report);

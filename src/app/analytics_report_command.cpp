@@ -30,6 +30,7 @@ int Report(const ReportOptions& options) {
   const AnalyticsReport report = ReadAnalyticsReportFile(folder / sdk::AnalyticsService::kLogFileName);
   for (const auto& problem : report.problems) std::cerr << problem << '\n';
   std::cerr.flush();
+  if (!report.readable) return kExitFailure;
   if (options.json) std::cout << AnalyticsReportToJson(report).dump(2) << std::endl;
   else std::cout << FormatAnalyticsReport(report) << std::flush;
   return 0;

@@ -109,6 +109,7 @@ ValidationReport ValidateAssets(const fs::path& root) {
 
   std::vector<std::string> scenes = NamesUnder(root, "scenes");
   const auto& buildList = db->project().scenes;
+  if (buildList.empty()) errors.Add("project.json: /scenes: the build lists no scene, so the game has nothing to start");
   for (size_t i = 0; i < buildList.size(); ++i) {
     const std::string& name = buildList[i];
     if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) continue;

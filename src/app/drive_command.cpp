@@ -49,6 +49,11 @@ const CommandRegistration kDrive({"drive",
                                   [](CLI::App& cli) -> CommandRun {
                                     auto options = std::make_shared<GameOptions>();
                                     AddGameOptions(cli, *options);
+                                    cli.add_option("--screenshot-dir", options->screenshotDirs,
+                                                   "A folder that screenshots may also be written to, by any path "
+                                                   "(besides the current folder and the data folder); repeatable")
+                                        ->type_name("DIR")
+                                        ->check(CLI::ExistingDirectory);
                                     std::string ops, conditions;
                                     for (const auto& op : driver::CommandNames()) ops += " " + op;
                                     for (const auto& c : driver::ConditionNames()) conditions += " " + c;

@@ -75,11 +75,14 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
   }
   WireGame(run->engine());
 
-  const std::string first = options.scene.empty() ? SceneManager::SceneNameAt(0) : options.scene;
-  if (first.empty()) {
-    error = "project.json: /scenes: the build list names no scene to start with";
+  // Checked here and not where the project is read: tools and tests load scenes by name from
+  // projects without a build list, but a game whose build is empty has no start and nowhere to
+  // go back to, even when --scene names where to begin.
+  if (AssetDatabase::Get().project().scenes.empty()) {
+    error = "project.json: /scenes: the build lists no scene, so the game has nothing to start";
     return nullptr;
   }
+  const std::string first = options.scene.empty() ? SceneManager::SceneNameAt(0) : options.scene;
   try {
     SceneManager::LoadSceneNow(first);
   } catch (const AssetError& e) {

@@ -17,6 +17,7 @@
 #include "frame/game_state_manager.h"
 #include "frame/saved_keys.h"
 #include "platform/assets/asset_database.h"
+#include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -91,6 +92,7 @@ bool ParsePlacement(const std::string& text, Placement& out, std::string& error)
 }
 
 namespace {
+<<<<<<< HEAD
 
 // The engine, the saved settings and the level's scene, loaded as a player enters the level.
 class LevelScene {
@@ -191,12 +193,32 @@ bool Describe(int level, const std::filesystem::path& assets, LevelShape& shape,
   for (const auto& [distance, cell] : byDistance) shape.cells.push_back(cell);
   for (const auto& heroCell : grid.heroCells) shape.heroCells += heroCell ? 1 : 0;
   return true;
+=======
+// Why copies of a troop's template cannot be made, or nothing when they can: built once in a
+// scratch scene, where no hook runs.
+std::string TemplateProblem(const bf::PrefabRef& unit) {
+  if (!unit) return "the troop has no unit template" + (unit.name.empty() ? std::string() : " (\"" + unit.name + "\" is missing)");
+  bf::Scene scratch("simulate probe");
+  bf::LoadContext ctx;
+  ctx.file = unit.prefab->file;
+  ctx.assets = bf::AssetDatabase::Find();
+  ctx.scene = &scratch;
+  bf::BuildPrefab(*unit.prefab, nullptr, scratch, ctx, "");
+  if (!ctx.ok()) return "the unit template \"" + unit.name + "\" cannot be made: " + ctx.errors.front();
+  return "";
+}
+}  // namespace
+
+std::string MaxSecondsProblem(double seconds) {
+  if (seconds > 0 && seconds <= 86400) return "";
+  return "must be greater than 0 and at most 86400 (a day of game time)";
+>>>>>>> h/harden
 }
 
 bool Run(const Options& options, Result& result, std::string& error) {
   result = Result{};
-  if (options.maxSeconds <= 0) {
-    error = "--max-seconds must be greater than 0";
+  if (std::string problem = MaxSecondsProblem(options.maxSeconds); !problem.empty()) {
+    error = "--max-seconds " + problem;
     return false;
   }
   LevelScene scene(options.seed);
@@ -229,6 +251,11 @@ bool Run(const Options& options, Result& result, std::string& error) {
     Tap(*cell);
     if (roster.players.size() > before) {
       ++result.placed;
+    } else if (const std::string problem = TemplateProblem(roster.troops[static_cast<size_t>(p.troop)].deployableTroops);
+               !problem.empty()) {
+      // Not a tap the rules refused: the troop cannot be made at all, and the figures would lie.
+      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) + ": " + problem;
+      return false;
     } else {
       ++result.refused;
     }

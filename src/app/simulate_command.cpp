@@ -1,4 +1,5 @@
 // bannerfield simulate: one battle of a catalogue level, headless, printed as one JSON line.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -16,6 +17,15 @@ struct SimulateArguments {
   int hero = -1;
   std::string dataDir;
 };
+
+// The option's text checked before it becomes a float, so that "nan", "inf" or 1e39 get the same
+// one line as 0 does.
+std::string SecondsProblem(const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size()) return "expected a number of seconds, got \"" + text + "\"";
+  return simulate::MaxSecondsProblem(seconds);
+}
 
 int Simulate(SimulateArguments& args) {
   for (const std::string& text : args.places) {
@@ -56,9 +66,14 @@ const CommandRegistration kSimulate(
        cli.add_option("--seed", args->options.seed, "Seed of the random source");
        cli.add_option("--max-seconds", args->options.maxSeconds,
                       "Game seconds after which the battle is called off")
+<<<<<<< HEAD
            ->check(CLI::PositiveNumber);
        cli.add_flag("--unlock-all", args->options.unlockAll,
                     "Place any troop type, also those the unit bar still locks at this level");
+=======
+           ->type_name("SECONDS")
+           ->check(CLI::Validator(SecondsProblem, "SECONDS"));
+>>>>>>> h/harden
        cli.add_option("--data-dir", args->dataDir,
                       "Folder of the saved settings; without it nothing is saved");
        return [args] { return Simulate(*args); };

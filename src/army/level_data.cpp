@@ -4,6 +4,7 @@
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/load_context.h"
+#include "platform/assets/prefab.h"
 
 BF_RECORD(EnemyArmyLevel) {
   t.field("gridSize", &EnemyArmyLevel::gridSize);
@@ -19,6 +20,10 @@ BF_RECORD(EnemyArmyLevel) {
                                      " entries, the formation of side " + std::to_string(level.gridSize) +
                                      " needs " + std::to_string(expected));
     if (level.playerCoins < 0) ctx.Error(path + "/playerCoins", "must not be negative");
+    for (size_t i = 0; i < level.units.size(); ++i)
+      if (level.units[i] && !bf::TemplateRootHas(*level.units[i].prefab, "Enemy", ctx.assets))
+        ctx.Error(path + "/units/" + std::to_string(i),
+                  "the unit template \"" + level.units[i].name + "\" has no Enemy component on its root");
     if (level.scene.empty()) {
       ctx.Error(path + "/scene", "names no scene");
     } else if (ctx.assets && !ctx.assets->Exists("scenes/" + level.scene + ".json")) {
@@ -32,4 +37,7 @@ BF_ASSET(LevelData) {
   t.field("armyToEdit", &LevelData::armyToEdit);
   t.field("customEnemyImages", &LevelData::customEnemyImages);
   t.field("customImages", &LevelData::customImages);
+  t.check([](const LevelData& data, bf::LoadContext& ctx, const std::string& path) {
+    if (data.levels.empty()) ctx.Error(path + "/levels", "the catalogue holds no level; there is nothing to play");
+  });
 }

@@ -5,7 +5,7 @@
 
 BF_COMPONENT(Ability) {
   t.field("VFX", &Ability::VFX);
-  t.field("cooldownTime", &Ability::cooldownTime);
+  t.field("cooldownTime", &Ability::cooldownTime, bf::Range::AtLeast(0).AtMost(3600));
   t.field("spellType", &Ability::spellType);
 }
 

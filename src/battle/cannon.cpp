@@ -22,9 +22,9 @@ BF_COMPONENT(Cannon) {
   t.field("launchPoint", &Cannon::launchPoint);
   t.field("uiRange", &Cannon::uiRange);
   t.field("launchAngle", &Cannon::launchAngle);
-  t.field("damageRadius", &Cannon::damageRadius);
-  t.field("cooldownTime", &Cannon::cooldownTime);
-  t.field("launchSpeed", &Cannon::launchSpeed);
+  t.field("damageRadius", &Cannon::damageRadius, bf::Range::Above(0).AtMost(1000));
+  t.field("cooldownTime", &Cannon::cooldownTime, bf::Range::AtLeast(0).AtMost(3600));
+  t.field("launchSpeed", &Cannon::launchSpeed, bf::Range::Above(0).AtMost(1000));
   t.field("useHighAngle", &Cannon::useHighAngle);
   t.field("useLowAngle", &Cannon::useLowAngle);
   t.field("ui", &Cannon::ui);

@@ -12,7 +12,7 @@ BF_COMPONENT(CannonBall) {
   t.field("rb", &CannonBall::rb);
   t.field("explosionEffect", &CannonBall::explosionEffect);
   t.field("damageAmount", &CannonBall::damageAmount);
-  t.field("damageRadius", &CannonBall::damageRadius);
+  t.field("damageRadius", &CannonBall::damageRadius, bf::Range::Above(0).AtMost(1000));
   t.field("poolName", &CannonBall::poolName);
 }
 

@@ -11,9 +11,9 @@
 #include "platform/tween/tween.h"
 
 BF_COMPONENT(Character) {
-  t.field("lives", &Character::lives);
-  t.field("damage", &Character::damage);
-  t.field("attackDelay", &Character::attackDelay);
+  t.field("lives", &Character::lives, bf::Range::AtLeast(1).AtMost(1e7));
+  t.field("damage", &Character::damage, bf::Range::AtLeast(0).AtMost(1e7));
+  t.field("attackDelay", &Character::attackDelay, bf::Range::Above(0).AtMost(600));
   t.field("attackTag", &Character::attackTag);
   t.field("faction", &Character::faction);
   t.field("characterType", &Character::characterType);

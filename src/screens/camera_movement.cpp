@@ -143,7 +143,7 @@ bf::Routine CameraMovement::Focus(bf::Vector3 point, float seconds, float zoom) 
 BF_COMPONENT(CameraMovement) {
   t.field("preGamePos", &CameraMovement::preGamePos);
   t.field("gamePlayPos", &CameraMovement::gamePlayPos);
-  t.field("lerpSpeed", &CameraMovement::lerpSpeed);
+  t.field("lerpSpeed", &CameraMovement::lerpSpeed, bf::Range::Above(0).AtMost(1000));
   t.field("maxZ", &CameraMovement::maxZ);
   t.field("minZ", &CameraMovement::minZ);
   t.field("maxX", &CameraMovement::maxX);

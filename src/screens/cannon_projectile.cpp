@@ -20,6 +20,6 @@ bf::Routine CannonProjectile::FireAfterDelay() {
 }
 
 BF_COMPONENT(CannonProjectile) {
-  t.field("fireSpeed", &CannonProjectile::fireSpeed);
+  t.field("fireSpeed", &CannonProjectile::fireSpeed, bf::Range::Above(0).AtMost(1000));
   t.field("fireParticle", &CannonProjectile::fireParticle);
 }

@@ -4,6 +4,7 @@
 #include "frame/singleton.h"
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "services/kiv_event_manager.h"
 #include "services/kiv_sdk.h"
@@ -26,10 +27,11 @@ void KivGAManager::Start() {
 bool KivGAManager::ConsentGiven() { return bf::PlayerPrefs::GetInt(SavedKeys::HAS_CONSENT, 0) == 1; }
 
 void KivGAManager::CreateAnalyticsObject() {
-  bf::GameObject* object = nullptr;
-  if (GameAnalyticsPrefab) {
-    object = bf::Instantiate(GameAnalyticsPrefab);
-  } else {
+  bf::GameObject* object = GameAnalyticsPrefab ? bf::Instantiate(GameAnalyticsPrefab) : nullptr;
+  if (GameAnalyticsPrefab && !object)
+    bf::Debug::Log("KivSDK: the analytics template \"" + GameAnalyticsPrefab.name +
+                   "\" cannot be made; a plain analytics object stands in");
+  if (!object) {
     object = bf::CreateGameObject("GameAnalytics");
     object->AddComponent<sdk::GameAnalytics>();
   }

@@ -45,6 +45,11 @@ void KivPrivacyObjectSpawner::SpawnPrivacyPolicy() {
     return;
   }
   bf::GameObject* dialog = bf::Instantiate(prefab, &transform());
+  if (!dialog) {
+    // The reason was logged by Instantiate.
+    bf::Debug::Log("KivSDK: the privacy dialog template \"" + prefab.name + "\" cannot be made; no privacy dialog is shown");
+    return;
+  }
   PrivacyPolicyUI.reset(dialog);
   kivstyle::FillParent(*dialog);
   KivPrivacyDialogData* data = dialog->GetComponent<KivPrivacyDialogData>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/app/application.h"
+
 bool KivSDK_Settings::IsWellFormedAccountKey(const std::string& key) {
   return key.size() == 86 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
            return std::isalnum(c) || c == '-' || c == '_';
@@ -37,5 +39,8 @@ BF_ASSET(KivSDK_Settings) {
     if (s.appOpenCooldown < 0) ctx.Error(path + "/appOpenCooldown", "must not be negative");
     if (s.InterstitialRetries < 0) ctx.Error(path + "/InterstitialRetries", "must not be negative");
     if (s.RewardedRetries < 0) ctx.Error(path + "/RewardedRetries", "must not be negative");
+    // The privacy button opens this address; the browser opener takes web addresses only.
+    if (!s.PrivacyPolicyURL.empty() && !bf::Application::IsWebAddress(s.PrivacyPolicyURL))
+      ctx.Error(path + "/PrivacyPolicyURL", "must be an http:// or https:// address");
   });
 }

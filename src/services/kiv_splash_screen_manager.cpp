@@ -34,6 +34,11 @@ void KivSplashScreenManager::CheckSplashScreen() {
     return;
   }
   bf::GameObject* splash = bf::Instantiate(prefab, &transform());
+  if (!splash) {
+    // The reason was logged by Instantiate; the load goes on as if no splash were set.
+    bf::Debug::Log("KivSDK: the splash template \"" + prefab.name + "\" cannot be made; the first load runs without a splash");
+    return;
+  }
   kivstyle::FillParent(*splash);
   SplashScreenObject.reset(splash);
   KivSplashScreenData* data = splash->GetComponent<KivSplashScreenData>();

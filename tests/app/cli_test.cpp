@@ -71,6 +71,14 @@ TEST(CommandLine, ARunThatCannotStartSaysWhyInOneLine) {
   bftest::WriteBytes(aFile, "x");
   const std::string noAssets = (folder.path() / "empty").string();
   std::filesystem::create_directories(noAssets);
+  // Projects whose build lists no scene, each with a scene that --scene could name.
+  const std::string emptyBuild = (folder.path() / "empty build").string();
+  const std::string noBuild = (folder.path() / "no build").string();
+  folder.Write("empty build/project.json", R"({"scenes": []})");
+  folder.Write("no build/project.json", R"({"tags": ["Untagged"]})");
+  for (const char* project : {"empty build", "no build"})
+    folder.Write(std::string(project) + "/scenes/Field.json", R"({"objects": []})");
+  const std::string nothingToStart = "project.json: /scenes: the build lists no scene, so the game has nothing to start";
   const struct {
     std::vector<std::string> args;
     std::string says;
@@ -81,6 +89,10 @@ TEST(CommandLine, ARunThatCannotStartSaysWhyInOneLine) {
       {{"drive", "--headless", "--data-dir", aFile}, aFile},
       {{"drive", "--headless", "--data-dir", data, "--scene", "Nowhere"}, "Nowhere"},
       {{"drive", "--headless", "--data-dir", data, "--assets", noAssets}, "project.json"},
+      {{"--headless", "--data-dir", data, "--assets", emptyBuild}, nothingToStart},
+      {{"drive", "--headless", "--data-dir", data, "--assets", emptyBuild}, nothingToStart},
+      {{"drive", "--headless", "--data-dir", data, "--assets", emptyBuild, "--scene", "Field"}, nothingToStart},
+      {{"drive", "--headless", "--data-dir", data, "--assets", noBuild, "--scene", "Field"}, nothingToStart},
   };
   // No video driver of that name: a window cannot open, even on a desktop with a display.
   const bftest::ScopedEnv noVideo("SDL_VIDEODRIVER", "bf-no-such-driver");

@@ -22,7 +22,8 @@ class DriverScreenshot : public ::testing::Test {
   std::vector<json> Drive(const std::vector<std::string>& commands, const std::vector<std::string>& extra,
                           bftest::ProcessResult* raw = nullptr, bool lastLineEnds = true) {
     std::vector<std::string> args{"drive", "--assets", project.assets().string(), "--data-dir",
-                                  project.data().string(), "--scene", "Field"};
+                                  project.data().string(), "--scene", "Field", "--screenshot-dir",
+                                  project.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string script;
     for (const auto& c : commands) script += c + "\n";
@@ -82,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, HeadlessScreenshot,
 
 TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
   fs::create_directories(project.path() / "folder.png");
+  fs::create_symlink(project.path() / "victim.txt", project.path() / "link.png");
   const struct {
     std::string path;
     const char* says;
@@ -91,6 +93,11 @@ TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
       {Shot(".png"), "must name a .png file"},
       {Shot("missing/shot.png"), "no folder"},
       {Shot("folder.png"), "is not a file"},
+      {Shot("link.png"), "is not a file"},
+      {Shot("nul") + std::string(1, '\0') + ".png", "must not hold control characters"},
+      {Shot("line\nbreak.png"), "must not hold control characters"},
+      {Shot("folder.png/../up.png"), "must not climb out"},
+      {(project.path().parent_path() / "outside.png").string(), "is outside the folders screenshots may be written to"},
   };
   std::vector<std::string> commands;
   for (const auto& c : refused) commands.push_back(ShotCommand(c.path).dump());
@@ -106,6 +113,26 @@ TEST_F(DriverScreenshot, APathThatIsNotAPngFileInAWritableFolderIsRefused) {
   EXPECT_EQ(replies.back()["scene"], "Field") << "the game goes on";
   EXPECT_FALSE(fs::exists(project.path() / "shot.txt"));
   EXPECT_TRUE(fs::is_directory(project.path() / "folder.png"));
+  EXPECT_FALSE(fs::exists(project.path() / "victim.txt")) << "the link was not followed";
+  EXPECT_FALSE(fs::exists(project.path().parent_path() / "outside.png"));
+}
+
+// Without --screenshot-dir an absolute path outside the current and data folders is refused,
+// while the data folder takes one; a planted file beside the target is neither followed nor hit.
+TEST_F(DriverScreenshot, WithoutTheOptionOnlyTheDataFolderTakesAnAbsolutePath) {
+  fs::create_symlink(project.path() / "victim.txt", project.data() / "shot.png.partial");
+  const std::vector<std::string> commands = {ShotCommand(Shot("shot.png")).dump(),
+                                             ShotCommand((project.data() / "shot.png").string()).dump()};
+  const auto result = bftest::RunBannerfield({"drive", "--headless", "--size", "64x64", "--assets",
+                                              project.assets().string(), "--data-dir", project.data().string(),
+                                              "--scene", "Field"},
+                                             commands[0] + "\n" + commands[1] + "\n");
+  const auto lines = result.outLines();
+  ASSERT_EQ(lines.size(), 2u) << result.err;
+  EXPECT_EQ(json::parse(lines[0])["ok"], false) << lines[0];
+  EXPECT_EQ(json::parse(lines[1])["ok"], true) << lines[1];
+  EXPECT_TRUE(fs::is_regular_file(project.data() / "shot.png"));
+  EXPECT_FALSE(fs::exists(project.path() / "victim.txt"));
 }
 
 // The fingers through the built game: every bad command gets its error and the game goes on.

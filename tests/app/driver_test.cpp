@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "../platform/store/store_fixture.h"
+#include "platform/store/store.h"
 #include "run_binary.h"
 
 namespace {
@@ -201,3 +203,79 @@ TEST(DriverOutput, LogLinesNeverReachTheReplies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines that must be refused one by one while the session goes on.
+TEST_F(Driver, LinesOutOfRangeTooDeepOrTooLongAreRefusedAndTheSessionGoesOn) {
+  const struct {
+    std::string line;
+    const char* says;
+  } refused[] = {
+      {R"({"op":"wait","seconds":1e400})", "malformed JSON at line 1, column 24: the number 1e400 is beyond the range of a double"},
+      {std::string(10000, '[') + std::string(10000, ']'), "malformed JSON at line 1, column 33: nested deeper than 32 levels"},
+      {R"({"op":"state","pad":")" + std::string(70000, 'x') + R"("})", "a command line is longer than 65536 bytes; ignored"},
+  };
+  std::vector<std::string> commands;
+  for (const auto& c : refused) commands.push_back(c.line);
+  commands.push_back(R"({"op":"state"})");
+  const auto replies = Drive(commands);
+  ASSERT_EQ(replies.size(), commands.size());
+  for (size_t i = 0; i < std::size(refused); ++i) {
+    EXPECT_EQ(replies[i]["ok"], false);
+    EXPECT_EQ(replies[i]["error"], refused[i].says);
+  }
+  EXPECT_EQ(replies.back()["ok"], true) << "the session goes on";
+}
+
+}  // namespace
+
+namespace {
+
+// Rows a hand edit or another tool may leave in the settings file: each is read back as the game
+// reads it, a row without a number as there but unusable rather than as a stored 0, and no row
+// is changed by reading it.
+TEST_F(Driver, PrefsGetTellsARowWithoutANumberFromAStoredZero) {
+  {
+    bf::SettingsStore store(data.path());
+    for (const char* key : {"AsText", "AsBlob", "AsFraction", "TooLarge", "Zero"}) store.SetInt(key, 0);
+  }
+  const std::string file = (data.path() / bf::SettingsStore::kFileName).string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const char* edits =
+      "UPDATE settings SET value = 'many' WHERE key = 'AsText';"
+      "UPDATE settings SET value = x'00ff' WHERE key = 'AsBlob';"
+      "UPDATE settings SET value = 2.75 WHERE key = 'AsFraction';"
+      "UPDATE settings SET value = 1000000000000 WHERE key = 'TooLarge';";
+  ASSERT_EQ(sqlite3_exec(db, edits, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  const struct {
+    const char* key;
+    const char* reply;
+  } rows[] = {
+      {"AsText", R"({"ok":true,"value":null,"present":true,"unreadable":true})"},
+      {"AsBlob", R"({"ok":true,"value":null,"present":true,"unreadable":true})"},
+      {"AsFraction", R"({"ok":true,"value":2,"present":true})"},
+      {"TooLarge", R"({"ok":true,"value":2147483647,"present":true})"},
+      {"Zero", R"({"ok":true,"value":0,"present":true})"},
+      {"Missing", R"({"ok":true,"value":0,"present":false})"},
+  };
+  std::vector<std::string> commands;
+  for (const auto& row : rows) commands.push_back(std::string(R"({"op":"prefs","get":")") + row.key + R"("})");
+  const auto replies = Drive(commands);
+  ASSERT_EQ(replies.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(replies[i], json::parse(rows[i].reply)) << rows[i].key;
+
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'AsText'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "many") << "reading the row kept it as it was";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+}  // namespace
+

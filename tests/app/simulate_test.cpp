@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "../support/temp_folder.h"
+#include "../support/test_name.h"
 #include "army/battle_referee.h"
+#include "run_binary.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -126,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimulateRefusesTest,
                                                     o.heroCell = 0;
                                                     return o;
                                                   }(),
-                                                  "--hero 0"}),
+                                                  "--hero 0"},
+                                           BadRun{"NoTimeLimit", Level(0, {{0, 0, 0}}, 0), "--max-seconds must be greater than 0"},
+                                           BadRun{"NegativeTimeLimit", Level(0, {{0, 0, 0}}, -1), "--max-seconds must be greater than 0"},
+                                           BadRun{"NanTimeLimit", Level(0, {{0, 0, 0}}, std::nanf("")), "--max-seconds must be greater than 0"},
+                                           BadRun{"InfiniteTimeLimit", Level(0, {{0, 0, 0}}, HUGE_VALF), "at most 86400"},
+                                           BadRun{"TimeLimitPastADay", Level(0, {{0, 0, 0}}, 1e9f), "at most 86400"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
@@ -163,4 +172,66 @@ TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {
   }
 }
 
+// A troop whose template cannot be made is no tap the rules refused: the run fails naming the
+// template and why, instead of reporting a battle fought without it.
+struct UnmakeableTroop {
+  std::string name;
+  nlohmann::json component;  // put on the root of the swordsman's template
+  std::string reason;
+};
+void PrintTo(const UnmakeableTroop& c, std::ostream* out) { *out << c.name; }
+
+class SimulateUnmakeableTroop : public ::testing::TestWithParam<UnmakeableTroop> {};
+
+TEST_P(SimulateUnmakeableTroop, FailsNamingTheTemplateAndTheReason) {
+  const bftest::TempFolder assets("bf_sim_assets");
+  std::filesystem::copy(BF_SOURCE_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+  const std::string file = "prefabs/Units/Swordsman.json";
+  std::ifstream in(assets.path() / file);
+  nlohmann::json prefab = nlohmann::json::parse(in);
+  ASSERT_EQ(prefab["components"][0]["type"], "Player");
+  const auto& replacement = GetParam().component;
+  if (replacement.contains("type")) prefab["components"].push_back(replacement);
+  else prefab["components"][0].update(replacement);
+  assets.Write(file, prefab.dump(1));
+
+  auto options = Level(0, {{0, 0, 0}});
+  options.assets = assets.path();
+  simulate::Result r;
+  std::string error;
+  EXPECT_FALSE(simulate::Run(options, r, error));
+  EXPECT_NE(error.find("--place 0@0,0: the unit template \"Units/Swordsman\" cannot be made: "), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimulateUnmakeableTroop,
+    ::testing::Values(UnmakeableTroop{"unknown component", {{"type", "NoSuchPart"}},
+                                      "prefabs/Units/Swordsman.json: /components/4/type: unknown component type \"NoSuchPart\""},
+                      UnmakeableTroop{"no lives", {{"lives", -5}},
+                                      "prefabs/Units/Swordsman.json: /components/0/lives: must be at least 1"}),
+    [](const auto& info) { return bftest::TestName(info.param.name); });
+
+// The time limit's text is checked before it becomes a number, so each bad one gets the same line.
+TEST(SimulateCommand, RefusesATimeLimitThatIsNoneWithOneLine) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"nan", "must be greater than 0 and at most 86400"},  {"0", "must be greater than 0 and at most 86400"},
+      {"-1", "must be greater than 0 and at most 86400"},   {"1e9", "must be greater than 0 and at most 86400"},
+      {"inf", "must be greater than 0 and at most 86400"},  {"1e39", "must be greater than 0 and at most 86400"},
+      {"soon", "expected a number of seconds, got \"soon\""},
+  };
+  for (const auto& c : cases) {
+    const auto result =
+        bftest::RunBannerfield({"simulate", "--level", "0", "--place", "0@0,0", "--max-seconds", c.text});
+    EXPECT_EQ(result.exitCode, 2) << c.text;
+    EXPECT_EQ(result.out, "") << c.text;
+    ASSERT_EQ(result.errLines().size(), 1u) << c.text << ": " << result.err;
+    EXPECT_EQ(result.err.rfind(std::string("bannerfield: --max-seconds: ") + c.says, 0), 0u) << c.text << ": " << result.err;
+  }
+}
+
 }  // namespace
+

@@ -2,6 +2,7 @@
 // pipe, and bannerfield analytics-report over what a run recorded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,29 @@ TEST_F(ServiceCommands, TheReportRefusesAFolderThatIsNotThere) {
   EXPECT_NE(report.exitCode, 0);
   ASSERT_EQ(report.errLines().size(), 1u) << report.err;
   EXPECT_NE(report.err.find("missing"), std::string::npos);
+}
+
+// A folder where the log should be would otherwise read as a log with no events: figures of zero
+// that look real. The report names it and fails, in either output form.
+TEST_F(ServiceCommands, TheReportFailsWhenAFolderStandsInPlaceOfTheLog) {
+  std::filesystem::create_directory(data.path() / "analytics.jsonl");
+  for (const bool asJson : {false, true}) {
+    std::vector<std::string> args = {"analytics-report", "--data-dir", data.path().string()};
+    if (asJson) args.push_back("--json");
+    const auto report = bftest::RunBannerfield(args);
+    EXPECT_EQ(report.exitCode, 1) << report.err;
+    EXPECT_EQ(report.out, "") << "no figures are printed";
+    ASSERT_EQ(report.errLines().size(), 1u) << report.err;
+    EXPECT_NE(report.err.find((data.path() / "analytics.jsonl").string() + ": not a file"), std::string::npos) << report.err;
+  }
+}
+
+// A data folder where no run has recorded anything yet is an empty report, not a failure.
+TEST_F(ServiceCommands, TheReportOfAFolderWithoutALogIsEmptyAndSucceeds) {
+  const auto report = bftest::RunBannerfield({"analytics-report", "--data-dir", data.path().string(), "--json"});
+  EXPECT_EQ(report.exitCode, 0) << report.err;
+  EXPECT_EQ(json::parse(report.out)["events"], 0);
+  EXPECT_NE(report.err.find("no analytics recorded yet"), std::string::npos) << report.err;
 }
 
 }  // namespace

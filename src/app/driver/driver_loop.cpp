@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/assets/json_text.h"
+
 namespace bf::driver {
 namespace {
 
@@ -12,14 +14,14 @@ bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == 
 }  // namespace
 
 Json Answer(const std::string& line, Session& session) {
+  if (line.size() > json_limits::kDriverLineBytes)
+    return Failure("a command line is longer than " + std::to_string(json_limits::kDriverLineBytes) +
+                   " bytes; ignored");
   Json command;
   try {
-    command = Json::parse(line);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." → from "at line" on.
-    if (auto at = what.find("at line"); at != std::string::npos) what = what.substr(at);
-    return Failure("malformed JSON " + what);
+    command = ParseJsonText<Json>(line, json_limits::kDriverLineDepth);
+  } catch (const JsonTextError& e) {
+    return Failure("malformed JSON at line 1, column " + std::to_string(e.byte + 1) + ": " + e.what());
   }
   if (!command.is_object()) return Failure("a command must be a JSON object such as {\"op\":\"state\"}");
   try {
@@ -50,9 +52,21 @@ void WriteReply(const Json& reply, std::FILE* replies) {
   std::fflush(replies);
 }
 
+bool ReadCommandLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return true;
+    // One byte past the limit is kept, so the line is answered as too long; the rest is dropped.
+    if (line.size() <= json_limits::kDriverLineBytes) line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
 void RunDriver(Session& session, std::istream& commands, std::FILE* replies) {
   std::string line;
-  while (!session.ending() && std::getline(commands, line)) {
+  while (!session.ending() && ReadCommandLine(commands, line)) {
     if (Blank(line)) continue;
     WriteReply(Answer(line, session), replies);
   }

@@ -14,6 +14,11 @@ Json Answer(const std::string& line, Session& session);
 // Writes one reply as one line and flushes it, so a script waiting for it sees it at once.
 void WriteReply(const Json& reply, std::FILE* replies);
 
+// The next line of input without its line break; false at the end of the input. A line longer
+// than the driver's limit comes back cut one byte past the limit (so it is answered as too long)
+// and the rest of it is skipped without being held.
+bool ReadCommandLine(std::istream& in, std::string& line);
+
 void RunDriver(Session& session, std::istream& commands, std::FILE* replies);
 
 }  // namespace bf::driver

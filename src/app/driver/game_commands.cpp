@@ -1,4 +1,6 @@
 // The driver's own commands: state, wait, waitFor, prefs and quit.
+#include <optional>
+
 #include "app/driver/session.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
@@ -13,8 +15,14 @@ Json Prefs(const Json& command, Session&) {
   if (get == set) throw CommandError("prefs takes either \"get\" (a key) or \"set\" (an object of key → integer)");
   if (get) {
     const std::string key = RequireString(command, "get");
-    const bool present = PlayerPrefs::HasKey(key);
-    return Json{{"value", present ? PlayerPrefs::GetInt(key) : 0}, {"present", present}};
+    SettingsStore& store = *PlayerPrefs::Current();
+    const bool present = store.HasKey(key);
+    const std::optional<int32_t> value = store.Find(key);
+    // A row whose value is no 32-bit number is there but has no value the game can use: it is
+    // not passed off as 0.
+    if (present && !value)
+      return Json{{"value", nullptr}, {"present", true}, {"unreadable", true}};
+    return Json{{"value", value.value_or(0)}, {"present", present}};
   }
   const Json& values = command["set"];
   if (!values.is_object()) throw CommandError("\"set\" must be an object of key → integer, such as {\"Coins\":100}");

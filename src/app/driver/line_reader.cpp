@@ -5,9 +5,23 @@
 
 #include <cerrno>
 
+#include "platform/assets/json_text.h"
+
 namespace bf::driver {
 
+void LineReader::Append(const char* data, size_t size, std::vector<std::string>& lines) {
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      lines.push_back(std::move(pending_));
+      pending_.clear();
+    } else if (pending_.size() <= json_limits::kDriverLineBytes) {
+      pending_.push_back(data[i]);
+    }
+  }
+}
+
 std::vector<std::string> LineReader::TakeLines() {
+  std::vector<std::string> lines;
   while (!ended_) {
     pollfd ready{fd_, POLLIN, 0};
     const int n = ::poll(&ready, 1, 0);
@@ -20,14 +34,9 @@ std::vector<std::string> LineReader::TakeLines() {
       ended_ = true;
       break;
     }
-    pending_.append(buffer, static_cast<size_t>(got));
+    Append(buffer, static_cast<size_t>(got), lines);
     if (got < static_cast<ssize_t>(sizeof buffer)) break;
   }
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(pending_.substr(start, end - start));
-  pending_.erase(0, start);
   if (ended_ && !pending_.empty()) {
     lines.push_back(std::move(pending_));
     pending_.clear();

@@ -13,6 +13,7 @@ class Session {
   explicit Session(app::GameRun& run) : run_(run) {}
 
   Engine& engine() { return run_.engine(); }
+  const app::GameOptions& options() const { return run_.options(); }
 
   // The number of fixed frames that make up that many unscaled seconds.
   static long FramesFor(double seconds);

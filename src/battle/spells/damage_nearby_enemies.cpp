@@ -8,7 +8,7 @@
 
 BF_COMPONENT(DamageNearbyEnemies) {
   t.inherits<Ability>();
-  t.field("radius", &DamageNearbyEnemies::radius);
+  t.field("radius", &DamageNearbyEnemies::radius, bf::Range::Above(0).AtMost(1000));
   t.field("damageAmount", &DamageNearbyEnemies::damageAmount);
   t.field("effectDelay", &DamageNearbyEnemies::effectDelay);
 }

@@ -7,7 +7,7 @@
 
 BF_COMPONENT(HealNearbyPlayers) {
   t.inherits<Ability>();
-  t.field("radius", &HealNearbyPlayers::radius);
+  t.field("radius", &HealNearbyPlayers::radius, bf::Range::Above(0).AtMost(1000));
   t.field("healAmount", &HealNearbyPlayers::healAmount);
 }
 

@@ -9,7 +9,7 @@
 
 BF_COMPONENT(StunNearbyEnemies) {
   t.inherits<Ability>();
-  t.field("radius", &StunNearbyEnemies::radius);
+  t.field("radius", &StunNearbyEnemies::radius, bf::Range::Above(0).AtMost(1000));
   t.field("spellDuration", &StunNearbyEnemies::spellDuration);
 }
 

@@ -9,7 +9,7 @@ BF_COMPONENT(Summoner) {
   t.inherits<Ability>();
   t.field("childPrefab", &Summoner::childPrefab);
   t.field("childCount", &Summoner::childCount);
-  t.field("radius", &Summoner::radius);
+  t.field("radius", &Summoner::radius, bf::Range::Above(0).AtMost(1000));
   t.field("effectDelay", &Summoner::effectDelay);
 }
 

@@ -158,5 +158,5 @@ BF_ASSET_NAMED(bf::AnimationController, AnimationController, "AnimationControlle
   });
 }
 BF_COMPONENT_NAMED(bf::Animator, Animator, "Animator") {
-  t.field("controller", &bf::Animator::controller).field("speed", &bf::Animator::speed);
+  t.field("controller", &bf::Animator::controller).field("speed", &bf::Animator::speed, bf::Range::AtLeast(0).AtMost(100));
 }

@@ -5,26 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/assets/field_range.h"
+#include "platform/assets/json_text.h"
 #include "platform/assets/prefab.h"
 #include "platform/core/log.h"
 
 namespace bf {
 namespace fs = std::filesystem;
 
-namespace {
-std::string lineColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(col);
-}
-}  // namespace
 
 AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErrors) : root_(std::move(root)) {
   json p;
@@ -43,7 +31,11 @@ AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErr
   if (p.contains("scenes")) JsonCodec<std::vector<std::string>>::Read(project_.scenes, p["scenes"], ctx, "/scenes");
   if (p.contains("tags")) JsonCodec<std::vector<std::string>>::Read(project_.tags, p["tags"], ctx, "/tags");
   if (p.contains("layers")) JsonCodec<std::vector<std::string>>::Read(project_.layers, p["layers"], ctx, "/layers");
-  if (p.contains("gravity")) JsonCodec<float>::Read(project_.gravity, p["gravity"], ctx, "/gravity");
+  if (p.contains("gravity")) {
+    float gravity = project_.gravity;
+    JsonCodec<float>::Read(gravity, p["gravity"], ctx, "/gravity");
+    if (ctx.ok() && Range::Magnitude().Above(0).AtMost(1000).Check(gravity, ctx, "/gravity")) project_.gravity = gravity;
+  }
   if (project_.layers.size() > 32) ctx.Error("/layers", "at most 32 layers");
   if (!ctx.ok()) {
     if (projectErrors) projectErrors->insert(projectErrors->end(), ctx.errors.begin(), ctx.errors.end());
@@ -82,12 +74,9 @@ json AssetDatabase::ReadJson(const std::string& relativePath) const {
   buffer << in.rdbuf();
   const std::string text = buffer.str();
   try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." → the reason.
-    if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    throw AssetError(relativePath + ":" + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": malformed JSON: " + what);
+    return ParseJsonText(text, json_limits::kAssetFileDepth);
+  } catch (const JsonTextError& e) {
+    throw AssetError(relativePath + ":" + LineColumn(text, e.byte) + ": malformed JSON: " + e.what());
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace bf::codec {
 
 void ReadInteger(long long& out, const json& j, LoadContext& ctx, const std::string& path) {
@@ -9,11 +12,29 @@ void ReadInteger(long long& out, const json& j, LoadContext& ctx, const std::str
     out = static_cast<long long>(j.get<unsigned long long>());
   } else if (j.is_number_integer()) {
     out = j.get<long long>();
-  } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-    out = static_cast<long long>(j.get<double>());
+  } else if (j.is_number_float()) {
+    // Converting a double beyond the range of long long is undefined: check the range first.
+    const double d = j.get<double>();
+    if (!(d >= -9.2e18 && d <= 9.2e18) || d != std::trunc(d)) {
+      ctx.Error(path, std::isfinite(d) && d == std::trunc(d) ? "the integer is too large" : "expected an integer, got " + JsonTypeName(j));
+      return;
+    }
+    out = static_cast<long long>(d);
   } else {
     ctx.Error(path, "expected an integer, got " + JsonTypeName(j));
   }
+}
+
+bool FitsInteger(long long v, long double min, long double max, LoadContext& ctx, const std::string& path) {
+  if (static_cast<long double>(v) >= min && static_cast<long double>(v) <= max) return true;
+  ctx.Error(path, "the integer " + std::to_string(v) + " is too large for this field");
+  return false;
+}
+
+bool FitsFloat(double v, double max, LoadContext& ctx, const std::string& path) {
+  if (std::fabs(v) <= max) return true;
+  ctx.Error(path, "the number is beyond the range of a 32-bit float");
+  return false;
 }
 
 void ReadNumber(double& out, const json& j, LoadContext& ctx, const std::string& path) {
@@ -59,7 +80,8 @@ void ReadFloats(float* out, int count, int minCount, const json& j, LoadContext&
       ctx.Error(path + "/" + std::to_string(i), "expected a number, got " + JsonTypeName(j[i]));
       return;
     }
-    out[i] = j[i].get<float>();
+    if (!FitsFloat(j[i].get<double>(), std::numeric_limits<float>::max(), ctx, path + "/" + std::to_string(i))) return;
+    out[i] = static_cast<float>(j[i].get<double>());
   }
 }
 

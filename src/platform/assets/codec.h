@@ -45,6 +45,9 @@ struct EnumNames;
 namespace codec {
 void ReadInteger(long long& out, const json& j, LoadContext& ctx, const std::string& path);
 void ReadNumber(double& out, const json& j, LoadContext& ctx, const std::string& path);
+// False, reported, when an integer read does not fit the field's type (or a number its float).
+bool FitsInteger(long long v, long double min, long double max, LoadContext& ctx, const std::string& path);
+bool FitsFloat(double v, double max, LoadContext& ctx, const std::string& path);
 void ReadBool(bool& out, const json& j, LoadContext& ctx, const std::string& path);
 void ReadString(std::string& out, const json& j, LoadContext& ctx, const std::string& path);
 void ReadEnum(int& out, const std::vector<std::string>& names, const json& j, LoadContext& ctx, const std::string& path);
@@ -63,7 +66,11 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
     long long v = static_cast<long long>(out);
     const size_t before = ctx.errors.size();
     codec::ReadInteger(v, j, ctx, path);
-    if (ctx.errors.size() == before) out = static_cast<T>(v);
+    if (ctx.errors.size() != before) return;
+    if (!codec::FitsInteger(v, static_cast<long double>(std::numeric_limits<T>::min()),
+                            static_cast<long double>(std::numeric_limits<T>::max()), ctx, path))
+      return;
+    out = static_cast<T>(v);
   }
 };
 
@@ -73,7 +80,9 @@ struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     double v = static_cast<double>(out);
     const size_t before = ctx.errors.size();
     codec::ReadNumber(v, j, ctx, path);
-    if (ctx.errors.size() == before) out = static_cast<T>(v);
+    if (ctx.errors.size() != before) return;
+    if (!codec::FitsFloat(v, static_cast<double>(std::numeric_limits<T>::max()), ctx, path)) return;
+    out = static_cast<T>(v);
   }
 };
 

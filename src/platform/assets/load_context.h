@@ -28,6 +28,8 @@ struct LoadContext {
   std::vector<std::function<void(LoadContext&)>> deferred;
   // Templates in the middle of being expanded, to refuse a template that holds itself.
   std::vector<std::string> expanding;
+  // How many objects stand above the one being built, across the templates being expanded.
+  int objectDepth = 0;
 
   void Error(const std::string& jsonPath, const std::string& what) {
     errors.push_back(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what);

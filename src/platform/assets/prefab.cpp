@@ -56,6 +56,9 @@ void LoadContext::RunDeferred() {
 
 namespace {
 
+// Zero is a scale in use: a panel that grows in from nothing starts at 0.
+const FieldRange kScaleRange = Range::Magnitude().AtMost(1e4);
+
 const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                               "scale", "components", "children", "prefab", "overrides"};
 
@@ -74,9 +77,17 @@ void readTransform(GameObject& o, const json& node, LoadContext& ctx, const std:
   }
   if (node.contains("scale")) {
     Vector3 s = t.localScale();
-    if (node["scale"].is_number()) s = Vector3(node["scale"].get<float>());
-    else JsonCodec<Vector3>::Read(s, node["scale"], ctx, path + "/scale");
-    t.setLocalScale(s);
+    const size_t before = ctx.errors.size();
+    if (node["scale"].is_number()) {
+      double uniform = 1;
+      JsonCodec<double>::Read(uniform, node["scale"], ctx, path + "/scale");
+      kScaleRange.Check(uniform, ctx, path + "/scale");
+      s = Vector3(static_cast<float>(uniform));
+    } else {
+      JsonCodec<Vector3>::Read(s, node["scale"], ctx, path + "/scale");
+      if (ctx.errors.size() == before) RangeCheck<Vector3>::Check(s, kScaleRange, ctx, path + "/scale");
+    }
+    if (ctx.errors.size() == before) t.setLocalScale(s);
   }
 }
 
@@ -193,11 +204,17 @@ GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, L
     outer.Error(path, "the template \"" + prefab.name + "\" contains itself");
     return nullptr;
   }
+  if (outer.expanding.size() >= kMaxTemplateNesting) {
+    outer.Error(path, "templates nest deeper than " + std::to_string(kMaxTemplateNesting) + " inside one another at \"" +
+                          prefab.name + "\"");
+    return nullptr;
+  }
   LoadContext inner;
   inner.file = prefab.file;
   inner.assets = outer.assets;
   inner.scene = &scene;
   inner.expanding = outer.expanding;
+  inner.objectDepth = outer.objectDepth;
   inner.expanding.push_back(prefab.name);
   GameObject* root = nullptr;
   if (prefab.build) {
@@ -248,13 +265,37 @@ GameObject* BuildObject(const json& node, Transform* parent, Scene& scene, LoadC
     const json& kids = node["children"];
     if (!kids.is_array()) {
       ctx.Error(path + "/children", "expected a list of objects, got " + JsonTypeName(kids));
+    } else if (ctx.objectDepth >= kMaxObjectDepth) {
+      ctx.Error(path + "/children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     } else {
+      ++ctx.objectDepth;
       for (size_t i = 0; i < kids.size(); ++i)
         BuildObject(kids[i], &o->transform(), scene, ctx, path + "/children/" + std::to_string(i));
+      --ctx.objectDepth;
     }
   }
   if (node.contains("overrides")) applyOverrides(*o, node["overrides"], ctx, path + "/overrides");
   return o;
+}
+
+bool TemplateRootHas(const Prefab& prefab, const std::string& componentType, AssetDatabase* assets) {
+  const Prefab* current = &prefab;
+  std::shared_ptr<const Prefab> placed;
+  for (size_t hops = 0; hops <= kMaxTemplateNesting; ++hops) {
+    if (!current->node) return true;
+    const json& node = *current->node;
+    if (!node.is_object()) return false;
+    if (auto list = node.find("components"); list != node.end() && list->is_array())
+      for (const json& c : *list)
+        if (c.is_object() && c.value("type", json()).is_string() && c["type"].get<std::string>() == componentType)
+          return true;
+    auto inner = node.find("prefab");
+    if (inner == node.end() || !inner->is_string() || !assets) return false;
+    placed = assets->FindPrefab(inner->get<std::string>());
+    if (!placed) return false;
+    current = placed.get();
+  }
+  return false;
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {

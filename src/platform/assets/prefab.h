@@ -10,6 +10,8 @@
 
 namespace bf {
 
+class AssetDatabase;
+
 class Prefab {
  public:
   std::string name;
@@ -32,6 +34,16 @@ template <>
 struct JsonCodec<PrefabRef> {
   static void Read(PrefabRef& out, const json& j, LoadContext& ctx, const std::string& path);
 };
+
+// Whether the root object a template makes carries a component of that type name, looking
+// through a root that places another template. A template made in code cannot be looked into and
+// counts as carrying it.
+bool TemplateRootHas(const Prefab& prefab, const std::string& componentType, AssetDatabase* assets);
+
+// Limits on what a file can make: templates placed inside templates, and objects below objects
+// (counted across the templates they come from), so no data drives the builder's recursion deep.
+inline constexpr size_t kMaxTemplateNesting = 16;
+inline constexpr int kMaxObjectDepth = 48;
 
 // A copy of the template, under parent (or at the root of the active scene). Creation hooks run
 // at once; start-up before its first frame. Returns nullptr, with a log line, on a bad template.

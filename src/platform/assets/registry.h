@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/assets/codec.h"
+#include "platform/assets/field_range.h"
 #include "platform/core/component.h"
 
 namespace bf {
@@ -75,6 +76,22 @@ class TypeBuilder {
     info_.fields.push_back({std::move(name), [member](void* obj, const json& j, LoadContext& ctx, const std::string& path) {
                               JsonCodec<M>::Read(static_cast<T*>(obj)->*member, j, ctx, path);
                             }});
+    return *this;
+  }
+  // A numeric field (or vector, or list of them) that must lie in `range`; a value outside is an
+  // error at the field's path and leaves the member as it was.
+  template <class M, class Base>
+  TypeBuilder& field(std::string name, M Base::*member, FieldRange range) {
+    static_assert(std::is_base_of_v<Base, T>);
+    info_.fields.push_back(
+        {std::move(name), [member, range](void* obj, const json& j, LoadContext& ctx, const std::string& path) {
+           M value = static_cast<T*>(obj)->*member;
+           const size_t before = ctx.errors.size();
+           JsonCodec<M>::Read(value, j, ctx, path);
+           if (ctx.errors.size() != before) return;
+           RangeCheck<M>::Check(value, range, ctx, path);
+           if (ctx.errors.size() == before) static_cast<T*>(obj)->*member = std::move(value);
+         }});
     return *this;
   }
   // A check over the whole object after its fields were read.

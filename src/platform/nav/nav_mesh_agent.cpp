@@ -8,24 +8,14 @@ BF_ENUM_NAMES(bf::ObstacleAvoidanceType, "NoObstacleAvoidance", "LowQualityObsta
               "MedQualityObstacleAvoidance", "GoodQualityObstacleAvoidance", "HighQualityObstacleAvoidance");
 
 BF_COMPONENT_NAMED(bf::NavMeshAgent, NavMeshAgent, "NavMeshAgent") {
-  t.field("speed", &bf::NavMeshAgent::speed)
-      .field("acceleration", &bf::NavMeshAgent::acceleration)
-      .field("angularSpeed", &bf::NavMeshAgent::angularSpeed)
-      .field("stoppingDistance", &bf::NavMeshAgent::stoppingDistance)
-      .field("radius", &bf::NavMeshAgent::radius)
-      .field("height", &bf::NavMeshAgent::height)
+  t.field("speed", &bf::NavMeshAgent::speed, bf::Range::Above(0).AtMost(1000))
+      .field("acceleration", &bf::NavMeshAgent::acceleration, bf::Range::AtLeast(0).AtMost(1e4))
+      .field("angularSpeed", &bf::NavMeshAgent::angularSpeed, bf::Range::AtLeast(0).AtMost(1e5))
+      .field("stoppingDistance", &bf::NavMeshAgent::stoppingDistance, bf::Range::AtLeast(0).AtMost(1000))
+      .field("radius", &bf::NavMeshAgent::radius, bf::Range::Above(0).AtMost(1000))
+      .field("height", &bf::NavMeshAgent::height, bf::Range::Above(0).AtMost(1000))
       .field("isStopped", &bf::NavMeshAgent::isStopped)
       .field("obstacleAvoidanceType", &bf::NavMeshAgent::obstacleAvoidanceType);
-  t.check([](const bf::NavMeshAgent& a, bf::LoadContext& ctx, const std::string& path) {
-    const std::pair<const char*, float> notNegative[] = {{"speed", a.speed},
-                                                         {"acceleration", a.acceleration},
-                                                         {"angularSpeed", a.angularSpeed},
-                                                         {"stoppingDistance", a.stoppingDistance},
-                                                         {"radius", a.radius}};
-    for (const auto& [name, value] : notNegative)
-      if (!(value >= 0)) ctx.Error(path + "/" + name, "must not be negative");
-    if (!(a.height > 0)) ctx.Error(path + "/height", "must be above 0");
-  });
 }
 
 namespace bf {

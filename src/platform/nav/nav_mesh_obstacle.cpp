@@ -11,12 +11,11 @@ BF_COMPONENT_NAMED(bf::NavMeshObstacle, NavMeshObstacle, "NavMeshObstacle") {
   t.field("shape", &bf::NavMeshObstacle::shape)
       .field("center", &bf::NavMeshObstacle::center)
       .field("size", &bf::NavMeshObstacle::size)
-      .field("radius", &bf::NavMeshObstacle::radius)
+      .field("radius", &bf::NavMeshObstacle::radius, bf::Range::Above(0).AtMost(1000))
       .field("height", &bf::NavMeshObstacle::height);
   t.check([](const bf::NavMeshObstacle& o, bf::LoadContext& ctx, const std::string& path) {
     if (o.shape == bf::NavMeshObstacleShape::Box && !(o.size.x >= 0 && o.size.y >= 0 && o.size.z >= 0))
       ctx.Error(path + "/size", "must not be negative");
-    if (o.shape == bf::NavMeshObstacleShape::Cylinder && !(o.radius >= 0)) ctx.Error(path + "/radius", "must not be negative");
     if (o.shape == bf::NavMeshObstacleShape::Cylinder && !(o.height >= 0)) ctx.Error(path + "/height", "must not be negative");
   });
 }

@@ -9,11 +9,11 @@ BF_COMPONENT_NAMED(bf::NavMeshSurface, NavMeshSurface, "NavMeshSurface") {
       .field("size", &bf::NavMeshSurface::size)
       .field("vertices", &bf::NavMeshSurface::vertices)
       .field("triangles", &bf::NavMeshSurface::triangles)
-      .field("agentRadius", &bf::NavMeshSurface::agentRadius)
-      .field("agentHeight", &bf::NavMeshSurface::agentHeight)
+      .field("agentRadius", &bf::NavMeshSurface::agentRadius, bf::Range::Above(0).AtMost(100))
+      .field("agentHeight", &bf::NavMeshSurface::agentHeight, bf::Range::Above(0).AtMost(100))
       .field("agentMaxSlope", &bf::NavMeshSurface::agentMaxSlope)
       .field("agentMaxClimb", &bf::NavMeshSurface::agentMaxClimb)
-      .field("cellSize", &bf::NavMeshSurface::cellSize);
+      .field("cellSize", &bf::NavMeshSurface::cellSize, bf::Range::Above(0).AtMost(100));
   t.check([](const bf::NavMeshSurface& s, bf::LoadContext& ctx, const std::string& path) {
     if (std::string problem = s.Problem(); !problem.empty()) {
       const size_t colon = problem.find(':');

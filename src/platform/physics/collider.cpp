@@ -42,42 +42,26 @@ Bounds Collider::bounds() const {
 
 }  // namespace bf
 
-namespace {
-void CheckNotNegative(float value, const std::string& field, bf::LoadContext& ctx, const std::string& path) {
-  if (value < 0) ctx.Error(path + "/" + field, "must not be negative");
-}
-}  // namespace
-
 // The shared fields; Collider itself is abstract, so it is registered without a factory.
 BF_RECORD_NAMED(bf::Collider, Collider, "Collider") {
   t.field("isTrigger", &bf::Collider::isTrigger).field("center", &bf::Collider::center);
 }
 
 BF_COMPONENT_NAMED(bf::BoxCollider, BoxCollider, "BoxCollider") {
-  t.inherits<bf::Collider>().field("size", &bf::BoxCollider::size);
-  t.check([](const bf::BoxCollider& c, bf::LoadContext& ctx, const std::string& path) {
-    if (c.size.x < 0 || c.size.y < 0 || c.size.z < 0) ctx.Error(path + "/size", "must not be negative");
-  });
+  t.inherits<bf::Collider>().field("size", &bf::BoxCollider::size, bf::Range::AtLeast(0).AtMost(1e4));
 }
 
 BF_COMPONENT_NAMED(bf::SphereCollider, SphereCollider, "SphereCollider") {
-  t.inherits<bf::Collider>().field("radius", &bf::SphereCollider::radius);
-  t.check([](const bf::SphereCollider& c, bf::LoadContext& ctx, const std::string& path) {
-    CheckNotNegative(c.radius, "radius", ctx, path);
-  });
+  t.inherits<bf::Collider>().field("radius", &bf::SphereCollider::radius, bf::Range::Above(0).AtMost(1000));
 }
 
 BF_ENUM_NAMES(bf::CapsuleCollider::Direction, "X", "Y", "Z");
 
 BF_COMPONENT_NAMED(bf::CapsuleCollider, CapsuleCollider, "CapsuleCollider") {
   t.inherits<bf::Collider>()
-      .field("radius", &bf::CapsuleCollider::radius)
-      .field("height", &bf::CapsuleCollider::height)
+      .field("radius", &bf::CapsuleCollider::radius, bf::Range::Above(0).AtMost(1000))
+      .field("height", &bf::CapsuleCollider::height, bf::Range::AtLeast(0).AtMost(1000))
       .field("direction", &bf::CapsuleCollider::direction);
-  t.check([](const bf::CapsuleCollider& c, bf::LoadContext& ctx, const std::string& path) {
-    CheckNotNegative(c.radius, "radius", ctx, path);
-    CheckNotNegative(c.height, "height", ctx, path);
-  });
 }
 
 BF_COMPONENT_NAMED(bf::MeshCollider, MeshCollider, "MeshCollider") {

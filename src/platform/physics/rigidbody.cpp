@@ -156,16 +156,11 @@ struct bf::JsonCodec<bf::RigidbodyConstraints> {
 BF_ENUM_NAMES(bf::CollisionDetectionMode, "Discrete", "Continuous");
 
 BF_COMPONENT_NAMED(bf::Rigidbody, Rigidbody, "Rigidbody") {
-  t.field("mass", &bf::Rigidbody::mass)
-      .field("drag", &bf::Rigidbody::drag)
-      .field("angularDrag", &bf::Rigidbody::angularDrag)
+  t.field("mass", &bf::Rigidbody::mass, bf::Range::Above(0).AtMost(1e6))
+      .field("drag", &bf::Rigidbody::drag, bf::Range::AtLeast(0).AtMost(1e6))
+      .field("angularDrag", &bf::Rigidbody::angularDrag, bf::Range::AtLeast(0).AtMost(1e6))
       .field("useGravity", &bf::Rigidbody::useGravity)
       .field("isKinematic", &bf::Rigidbody::isKinematic)
       .field("constraints", &bf::Rigidbody::constraints)
       .field("collisionDetectionMode", &bf::Rigidbody::collisionDetectionMode);
-  t.check([](const bf::Rigidbody& rb, bf::LoadContext& ctx, const std::string& path) {
-    if (!(rb.mass > 0)) ctx.Error(path + "/mass", "must be greater than 0");
-    if (rb.drag < 0) ctx.Error(path + "/drag", "must not be negative");
-    if (rb.angularDrag < 0) ctx.Error(path + "/angularDrag", "must not be negative");
-  });
 }

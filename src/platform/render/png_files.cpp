@@ -1,6 +1,13 @@
 // The one place that compiles the stb image coders. The writer is the project's shared copy; the
 // reader stays private to this file so another module may compile its own.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 
@@ -57,25 +64,34 @@ bool WritePng(const std::string& path, const RgbaImage& image, std::string* erro
     if (error) *error = "cannot encode the PNG for " + path;
     return false;
   }
-  // Written beside the target and renamed over it, so a failed write never leaves half a file.
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    file.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
-    file.close();
-    if (!file) {
-      if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-      std::remove(partial.c_str());
-      return false;
-    }
+  // Written to a new file of its own beside the target (created exclusively, so nothing planted
+  // there is followed or overwritten) and renamed over it, so a failed write never leaves half a file.
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::string partial = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(partial.data());
+  if (fd < 0) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  size_t written = 0;
+  while (written < encoded.size()) {
+    const ssize_t n = ::write(fd, encoded.data() + written, encoded.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const bool complete = written == encoded.size();
+  const int savedErrno = errno;
+  if (::close(fd) != 0 || !complete) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(complete ? errno : savedErrno);
+    ::unlink(partial.c_str());
+    return false;
   }
   if (std::rename(partial.c_str(), path.c_str()) != 0) {
     if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(partial.c_str());
+    ::unlink(partial.c_str());
     return false;
   }
   return true;

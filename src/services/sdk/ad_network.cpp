@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/assets/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "services/sdk/user_data_folder.h"
@@ -42,13 +43,12 @@ std::string AdNetwork::LoadConfigFile(const std::string& path) {
   if (!in) return path + ": cannot be read";
   std::stringstream text;
   text << in.rdbuf();
+  const std::string content = text.str();
   nlohmann::json parsed;
   try {
-    parsed = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    return path + ": malformed JSON: " + what;
+    parsed = bf::ParseJsonText(content, bf::json_limits::kSettingsFileDepth);
+  } catch (const bf::JsonTextError& e) {
+    return path + ":" + bf::LineColumn(content, e.byte) + ": malformed JSON: " + e.what();
   }
   if (std::string error = config.Apply(parsed); !error.empty()) return path + ": " + error;
   return "";
