@@ -25,12 +25,9 @@ struct GameOptions {
   std::string scene;              // the first scene; empty: build index 0
   bool headless = false;
   bool sizeGiven = false;         // --size was given; a window without it opens at the platform's default size
-<<<<<<< HEAD
   float dpi = 0;                  // the screen's density; 0: the display's in a window, 160 headless
-=======
   // Folders the driver's screenshots may also be written to, by any path (--screenshot-dir).
   std::vector<std::filesystem::path> screenshotDirs;
->>>>>>> h/harden
 };
 
 class GameRun {

@@ -92,7 +92,6 @@ bool ParsePlacement(const std::string& text, Placement& out, std::string& error)
 }
 
 namespace {
-<<<<<<< HEAD
 
 // The engine, the saved settings and the level's scene, loaded as a player enters the level.
 class LevelScene {
@@ -155,7 +154,26 @@ class LevelScene {
   std::optional<StoreSession> store_;
 };
 
+// Why copies of a troop's template cannot be made, or nothing when they can: built once in a
+// scratch scene, where no hook runs.
+std::string TemplateProblem(const bf::PrefabRef& unit) {
+  if (!unit) return "the troop has no unit template" + (unit.name.empty() ? std::string() : " (\"" + unit.name + "\" is missing)");
+  bf::Scene scratch("simulate probe");
+  bf::LoadContext ctx;
+  ctx.file = unit.prefab->file;
+  ctx.assets = bf::AssetDatabase::Find();
+  ctx.scene = &scratch;
+  bf::BuildPrefab(*unit.prefab, nullptr, scratch, ctx, "");
+  if (!ctx.ok()) return "the unit template \"" + unit.name + "\" cannot be made: " + ctx.errors.front();
+  return "";
+}
 }  // namespace
+
+std::string MaxSecondsProblem(double seconds) {
+  if (seconds > 0 && seconds <= 86400) return "";
+  return "must be greater than 0 and at most 86400 (a day of game time)";
+}
+
 
 std::string PlacementText(const Placement& p) {
   return std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j);
@@ -193,26 +211,6 @@ bool Describe(int level, const std::filesystem::path& assets, LevelShape& shape,
   for (const auto& [distance, cell] : byDistance) shape.cells.push_back(cell);
   for (const auto& heroCell : grid.heroCells) shape.heroCells += heroCell ? 1 : 0;
   return true;
-=======
-// Why copies of a troop's template cannot be made, or nothing when they can: built once in a
-// scratch scene, where no hook runs.
-std::string TemplateProblem(const bf::PrefabRef& unit) {
-  if (!unit) return "the troop has no unit template" + (unit.name.empty() ? std::string() : " (\"" + unit.name + "\" is missing)");
-  bf::Scene scratch("simulate probe");
-  bf::LoadContext ctx;
-  ctx.file = unit.prefab->file;
-  ctx.assets = bf::AssetDatabase::Find();
-  ctx.scene = &scratch;
-  bf::BuildPrefab(*unit.prefab, nullptr, scratch, ctx, "");
-  if (!ctx.ok()) return "the unit template \"" + unit.name + "\" cannot be made: " + ctx.errors.front();
-  return "";
-}
-}  // namespace
-
-std::string MaxSecondsProblem(double seconds) {
-  if (seconds > 0 && seconds <= 86400) return "";
-  return "must be greater than 0 and at most 86400 (a day of game time)";
->>>>>>> h/harden
 }
 
 bool Run(const Options& options, Result& result, std::string& error) {

@@ -67,14 +67,12 @@ bool Describe(int level, const std::filesystem::path& assets, LevelShape& shape,
 // Reads "TROOP@I,J"; false with a message naming the bad part.
 bool ParsePlacement(const std::string& text, Placement& out, std::string& error);
 
-<<<<<<< HEAD
 // "TROOP@I,J", as ParsePlacement reads it.
 std::string PlacementText(const Placement& p);
-=======
+
 // Why a battle's time limit cannot be used ("" when it can): it must be a number above 0, and a
 // limit past a day of game time is no limit a battle needs. Written so that nan fails too.
 std::string MaxSecondsProblem(double seconds);
->>>>>>> h/harden
 
 // Runs the battle; false with one line saying what is wrong (a level or troop that does not
 // exist, a cell outside the level's grid, nothing placed).

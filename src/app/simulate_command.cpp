@@ -66,14 +66,10 @@ const CommandRegistration kSimulate(
        cli.add_option("--seed", args->options.seed, "Seed of the random source");
        cli.add_option("--max-seconds", args->options.maxSeconds,
                       "Game seconds after which the battle is called off")
-<<<<<<< HEAD
-           ->check(CLI::PositiveNumber);
-       cli.add_flag("--unlock-all", args->options.unlockAll,
-                    "Place any troop type, also those the unit bar still locks at this level");
-=======
            ->type_name("SECONDS")
            ->check(CLI::Validator(SecondsProblem, "SECONDS"));
->>>>>>> h/harden
+       cli.add_flag("--unlock-all", args->options.unlockAll,
+                    "Place any troop type, also those the unit bar still locks at this level");
        cli.add_option("--data-dir", args->dataDir,
                       "Folder of the saved settings; without it nothing is saved");
        return [args] { return Simulate(*args); };
