@@ -12,6 +12,7 @@ simulate::Options SmallBattle() {
   simulate::Options o;
   o.level = 0;
   o.placements = {{2, 0, 0}, {1, 0, 1}, {0, 1, 0}};
+  o.unlockAll = true;  // the knight and the bowman unlock later in the ladder
   o.assets = BF_SOURCE_ASSETS_DIR;
   return o;
 }

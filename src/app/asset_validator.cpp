@@ -4,6 +4,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "app/level_checks.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
@@ -119,6 +120,7 @@ ValidationReport ValidateAssets(const fs::path& root) {
   for (const auto& name : templates) CheckTemplate(*db, name, errors);
   const auto resources = NamesUnder(root, "resources");
   for (const auto& name : resources) CheckResource(*db, name, errors);
+  errors.AddAll(UnwinnableLevels(*db));
 
   report.errors = errors.Take();
   report.scenes = static_cast<int>(scenes.size());

@@ -1,11 +1,13 @@
 #include "app/simulate.h"
 
 #include <cctype>
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "army/character_manager.h"
+#include "army/coin_manager.h"
 #include "army/enemy_manager.h"
 #include "army/grid_cell.h"
 #include "army/grid_manager.h"
@@ -88,70 +90,137 @@ bool ParsePlacement(const std::string& text, Placement& out, std::string& error)
   return true;
 }
 
+namespace {
+
+// The engine, the saved settings and the level's scene, loaded as a player enters the level.
+class LevelScene {
+ public:
+  explicit LevelScene(uint64_t seed) : engine_(Headless(seed)) {}
+
+  bf::Engine& engine() { return engine_; }
+
+  bool Load(int level, const std::filesystem::path& dataDir, const std::filesystem::path& assets,
+            std::string& error) {
+    try {
+      store_.emplace(dataDir);
+    } catch (const bf::StoreError& e) {
+      error = "--data-dir " + dataDir.string() + ": " + e.what();
+      return false;
+    }
+    try {
+      engine_.AddSystem(std::make_unique<bf::AssetDatabase>(assets));
+    } catch (const bf::AssetError& e) {
+      error = std::string("--assets: ") + e.what();
+      return false;
+    }
+    auto catalogue = bf::Resources::Load<LevelData>(LevelManager::kCatalogueName);
+    if (!catalogue) {
+      error = std::string("the level catalogue \"") + LevelManager::kCatalogueName + "\" cannot be loaded";
+      return false;
+    }
+    const int levelCount = static_cast<int>(catalogue->levels.size());
+    if (level < 0 || level >= levelCount) {
+      error = "--level " + std::to_string(level) + ": the catalogue has levels 0 to " +
+              std::to_string(levelCount - 1);
+      return false;
+    }
+    bf::PlayerPrefs::SetInt(SavedKeys::currentLevel, level);
+    const std::string& sceneName = catalogue->levels[static_cast<size_t>(level)].scene;
+    try {
+      bf::SceneManager::LoadSceneNow(sceneName);
+    } catch (const bf::AssetError& e) {
+      error = "level " + std::to_string(level) + ": the scene \"" + sceneName + "\" cannot be loaded: " + e.what();
+      return false;
+    }
+    if (!EventManager::Instance || !CharacterManager::Instance || !GridManager::Instance ||
+        !EnemyManager::Instance || !GameStateManager::Instance) {
+      error = "the scene \"" + sceneName + "\" holds no level set-up";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static bf::EngineOptions Headless(uint64_t seed) {
+    bf::EngineOptions options;
+    options.headless = true;
+    options.seed = seed;
+    return options;
+  }
+
+  bf::Engine engine_;
+  std::optional<StoreSession> store_;
+};
+
+}  // namespace
+
+std::string PlacementText(const Placement& p) {
+  return std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j);
+}
+
+bool TroopUnlocked(int troop, int level) { return troop <= level; }
+
+bool Describe(int level, const std::filesystem::path& assets, LevelShape& shape, std::string& error) {
+  shape = LevelShape{};
+  LevelScene scene(1);
+  if (!scene.Load(level, {}, assets, error)) return false;
+  const CharacterManager& roster = *CharacterManager::Instance;
+  const GridManager& grid = *GridManager::Instance;
+  const EnemyManager& enemies = *EnemyManager::Instance;
+  shape.level = level;
+  shape.budget = CoinManager::Instance ? CoinManager::Instance->coins : 0;
+  for (size_t t = 0; t < roster.troops.size(); ++t) {
+    shape.troopCosts.push_back(roster.troops[t].troopCosts);
+    if (TroopUnlocked(static_cast<int>(t), level)) shape.unlockedTroops = static_cast<int>(t) + 1;
+  }
+  shape.enemies = static_cast<int>(enemies.enemies.size());
+  bf::Vector3 front(0, 0, 0);
+  for (const auto& enemy : enemies.enemies)
+    if (enemy) front = front + enemy->transform().position();
+  if (shape.enemies > 0) front = front * (1.0f / static_cast<float>(shape.enemies));
+  std::vector<std::pair<float, std::pair<int, int>>> byDistance;
+  for (int i = 0; i <= grid.gridX; ++i)
+    for (int j = 0; j <= grid.gridZ; ++j)
+      if (bf::GameObject* cell = grid.CellAt(i, j)) {
+        const bf::Vector3 d = cell->transform().position() - front;
+        byDistance.push_back({d.x * d.x + d.z * d.z, {i, j}});
+      }
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, cell] : byDistance) shape.cells.push_back(cell);
+  for (const auto& heroCell : grid.heroCells) shape.heroCells += heroCell ? 1 : 0;
+  return true;
+}
+
 bool Run(const Options& options, Result& result, std::string& error) {
   result = Result{};
   if (options.maxSeconds <= 0) {
     error = "--max-seconds must be greater than 0";
     return false;
   }
-  bf::EngineOptions engineOptions;
-  engineOptions.headless = true;
-  engineOptions.seed = options.seed;
-  bf::Engine engine(engineOptions);
-  std::optional<StoreSession> store;
-  try {
-    store.emplace(options.dataDir);
-  } catch (const bf::StoreError& e) {
-    error = "--data-dir " + options.dataDir.string() + ": " + e.what();
-    return false;
-  }
-  try {
-    engine.AddSystem(std::make_unique<bf::AssetDatabase>(options.assets));
-  } catch (const bf::AssetError& e) {
-    error = std::string("--assets: ") + e.what();
-    return false;
-  }
-  auto catalogue = bf::Resources::Load<LevelData>(LevelManager::kCatalogueName);
-  if (!catalogue) {
-    error = std::string("the level catalogue \"") + LevelManager::kCatalogueName + "\" cannot be loaded";
-    return false;
-  }
-  const int levelCount = static_cast<int>(catalogue->levels.size());
-  if (options.level < 0 || options.level >= levelCount) {
-    error = "--level " + std::to_string(options.level) + ": the catalogue has levels 0 to " +
-            std::to_string(levelCount - 1);
-    return false;
-  }
-  bf::PlayerPrefs::SetInt(SavedKeys::currentLevel, options.level);
-  const std::string& sceneName = catalogue->levels[static_cast<size_t>(options.level)].scene;
-  try {
-    bf::SceneManager::LoadSceneNow(sceneName);
-  } catch (const bf::AssetError& e) {
-    error = "level " + std::to_string(options.level) + ": the scene \"" + sceneName +
-            "\" cannot be loaded: " + e.what();
-    return false;
-  }
-  if (!EventManager::Instance || !CharacterManager::Instance || !GridManager::Instance ||
-      !EnemyManager::Instance || !GameStateManager::Instance) {
-    error = "the scene \"" + sceneName + "\" holds no level set-up";
-    return false;
-  }
+  LevelScene scene(options.seed);
+  if (!scene.Load(options.level, options.dataDir, options.assets, error)) return false;
+  bf::Engine& engine = scene.engine();
   EventManager& hub = *EventManager::Instance;
   CharacterManager& roster = *CharacterManager::Instance;
   GridManager& grid = *GridManager::Instance;
 
   for (const Placement& p : options.placements) {
     if (p.troop >= static_cast<int>(roster.troops.size())) {
-      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) +
-              ": there are " + std::to_string(roster.troops.size()) + " troop types, from 0";
+      error = "--place " + PlacementText(p) + ": there are " + std::to_string(roster.troops.size()) +
+              " troop types, from 0";
       return false;
     }
     bf::GameObject* cell = grid.CellAt(p.i, p.j);
     if (!cell) {
-      error = "--place " + std::to_string(p.troop) + "@" + std::to_string(p.i) + "," + std::to_string(p.j) +
-              ": level " + std::to_string(options.level) + " has cells 0 to " + std::to_string(grid.gridX) +
+      error = "--place " + PlacementText(p) + ": level " + std::to_string(options.level) + " has cells 0 to " + std::to_string(grid.gridX) +
               " by 0 to " + std::to_string(grid.gridZ);
       return false;
+    }
+    // The unit bar does not let a locked troop be chosen, so its taps place nothing.
+    if (!options.unlockAll && !TroopUnlocked(p.troop, options.level)) {
+      ++result.refused;
+      continue;
     }
     // As the unit bar chooses a troop, then the finger taps the cell.
     hub.CharacterIndex.Raise(p.troop);

@@ -57,6 +57,8 @@ const CommandRegistration kSimulate(
        cli.add_option("--max-seconds", args->options.maxSeconds,
                       "Game seconds after which the battle is called off")
            ->check(CLI::PositiveNumber);
+       cli.add_flag("--unlock-all", args->options.unlockAll,
+                    "Place any troop type, also those the unit bar still locks at this level");
        cli.add_option("--data-dir", args->dataDir,
                       "Folder of the saved settings; without it nothing is saved");
        return [args] { return Simulate(*args); };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/temp_folder.h"
+#include "army/battle_referee.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -37,7 +38,9 @@ TEST(Simulate, TapsBeyondTheBudgetAreRefusedAndCounted) {
   // swordsman (20) fits in the 10 coins left.
   simulate::Result r;
   std::string error;
-  ASSERT_TRUE(simulate::Run(Level(0, {{3, 0, 0}, {3, 0, 1}, {3, 1, 0}, {0, 1, 1}}), r, error)) << error;
+  auto options = Level(0, {{3, 0, 0}, {3, 0, 1}, {3, 1, 0}, {0, 1, 1}});
+  options.unlockAll = true;
+  ASSERT_TRUE(simulate::Run(options, r, error)) << error;
   EXPECT_EQ(r.placed, 2);
   EXPECT_EQ(r.refused, 2);
   EXPECT_GT(r.frames, 0);
@@ -45,6 +48,54 @@ TEST(Simulate, TapsBeyondTheBudgetAreRefusedAndCounted) {
   for (const char* key : {"winner", "seconds", "frames", "placed", "refused", "playersLeft", "enemiesLeft",
                           "enemiesKilled", "coinsEarned"})
     EXPECT_TRUE(j.contains(key)) << key;
+}
+
+// Troop type i unlocks on level index i, as on the unit bar.
+struct LockCase {
+  const char* name;
+  int level;
+  bool unlockAll;
+  int placed;
+  int refused;
+};
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
+class SimulateLocksTest : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(SimulateLocksTest, LockedTroopsAreRefusedAsTheUnitBarRefusesThem) {
+  // A swordsman, a bowman and a knight: types 0, 1 and 2.
+  auto options = Level(GetParam().level, {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}});
+  options.unlockAll = GetParam().unlockAll;
+  simulate::Result r;
+  std::string error;
+  ASSERT_TRUE(simulate::Run(options, r, error)) << error;
+  EXPECT_EQ(r.placed, GetParam().placed);
+  EXPECT_EQ(r.refused, GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimulateLocksTest,
+                         ::testing::Values(LockCase{"FirstLevelOnlySwordsmen", 0, false, 1, 2},
+                                           LockCase{"SecondLevelAddsTheBowman", 1, false, 2, 1},
+                                           LockCase{"ThirdLevelAddsTheKnight", 2, false, 3, 0},
+                                           LockCase{"UnlockAllPlacesEverything", 0, true, 3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Simulate, OnlyLockedTroopsMeansNothingIsPlaced) {
+  simulate::Result r;
+  std::string error;
+  EXPECT_FALSE(simulate::Run(Level(0, {{3, 0, 0}}), r, error));
+  EXPECT_NE(error.find("1 refused"), std::string::npos) << error;
+}
+
+TEST(Simulate, AnArmyOfHealersLosesWithinTheNoDamageWait) {
+  // Healers hurt nobody; the battle used to run for ever.
+  auto options = Level(5, {{4, 0, 0}, {4, 0, 1}, {4, 1, 0}, {4, 1, 1}, {4, 2, 0}}, 300);
+  simulate::Result r;
+  std::string error;
+  ASSERT_TRUE(simulate::Run(options, r, error)) << error;
+  EXPECT_EQ(r.placed, 5);
+  EXPECT_EQ(r.winner, "enemy");
+  EXPECT_LE(r.seconds, BattleReferee::kNoDamageSeconds + 1);
 }
 
 struct BadRun {
@@ -106,7 +157,8 @@ TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {
     EXPECT_EQ(first.enemiesLeft, 0);
     EXPECT_EQ(first.coinsEarned, 10 * first.enemiesKilled);
   } else {
-    EXPECT_EQ(first.playersLeft, 0);
+    // A defeat either took the last unit or was called while units that could no longer hurt
+    // anyone (a lone Healer) still stood.
     EXPECT_EQ(first.coinsEarned, 0);
   }
 }

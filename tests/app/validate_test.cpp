@@ -1,6 +1,10 @@
 // bannerfield validate: every error of every asset file, with file and JSON path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "../platform/assets/asset_fixture.h"
 #include "app/asset_validator.h"
 #include "platform/assets/prefab.h"
@@ -212,6 +216,35 @@ TEST(ValidateCommand, ACopyWithABrokenValueFailsNamingFileAndPath) {
   EXPECT_NE(result.out.find("scenes/Menu.json: /objects/0/components/0/fieldOfView: expected a number, got a string\n"),
             std::string::npos)
       << result.out;
+}
+
+// Levels no army can ever win: no enemy to defeat, or a budget that buys no troop offered there.
+TEST(ValidateCommand, LevelsThatCanNeverBeWonAreRejectedWithFileAndPath) {
+  bftest::TempAssets copy;
+  fs::copy(BF_SOURCE_ASSETS_DIR, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path file = copy.path() / "resources" / "Level data.json";
+  nlohmann::json catalogue = nlohmann::json::parse(std::ifstream(file));
+  auto& levels = catalogue["levels"];
+  for (auto& slot : levels[0]["units"]) slot = nullptr;
+  levels[1]["gridSize"] = 0;
+  levels[1]["units"] = nlohmann::json::array();
+  levels[2]["playerCoins"] = 5;
+  std::ofstream(file) << catalogue.dump(1);
+
+  bf::Debug::SetEcho(false);
+  const auto report = bf::app::ValidateAssets(copy.path());
+  bf::Debug::SetEcho(true);
+  const std::vector<std::string> expected = {
+      "resources/Level data.json: /levels/0/units: no enemy stands in the formation",
+      "resources/Level data.json: /levels/1/units: no enemy stands in the formation",
+      "resources/Level data.json: /levels/2/playerCoins: 5 coins buy no troop (the cheapest offered on this level, "
+      "troop 0, costs 20)"};
+  for (const auto& text : expected) {
+    const bool found = std::any_of(report.errors.begin(), report.errors.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    EXPECT_TRUE(found) << text << "\nin:\n" << Joined(report.errors);
+  }
+  EXPECT_EQ(report.errors.size(), expected.size()) << Joined(report.errors);
 }
 
 }  // namespace

@@ -251,6 +251,24 @@ TEST_F(GridTest, ClearGridFreesEveryCellRemovesTroopsHidesTheHeroAndRefunds) {
   EXPECT_EQ(Roster().players[0].get(), hero.get());
 }
 
+// The Healer troop has a template of its own: clearing removes it like any troop, so a Healer
+// placed afterwards looks after the new army, not a hidden leftover.
+TEST_F(GridTest, ClearGridRemovesHealerTroopsLikeEveryOtherTroop) {
+  LoadFourByFourAtOrigin(400);
+  PlaceTroop(4, 0, 0);
+  ASSERT_EQ(Roster().players.size(), 1u);
+  bf::Handle<bf::GameObject> cleared = Roster().players[0];
+  EXPECT_NE(cleared->tag, "Hero") << "a troop is not the hero";
+  Hub().ClearGrid.Raise();
+  Frames(1);
+  EXPECT_FALSE(cleared) << "the cleared Healer is gone, not hidden";
+  PlaceTroop(4, 0, 0);
+  PlaceTroop(0, 1, 0);
+  int standing = 0;
+  for (const auto& unit : Roster().army) standing += unit ? 1 : 0;
+  EXPECT_EQ(standing, 2) << "only the new Healer and Swordsman are left for a Healer to walk to";
+}
+
 TEST_F(GridTest, BattleStartRemovesTheWholeGrid) {
   LoadFourByFourAtOrigin(100);
   PlaceTroop(0, 0, 0);

@@ -1,0 +1,33 @@
+#pragma once
+// Makes every battle end. A side loses when its last unit falls, so an army that can hurt nobody
+// (nothing but Healers, say) would otherwise stand on the field for ever. The referee calls such a
+// battle lost for the player: when the enemy army has taken no damage for `noDamageSeconds`, or
+// in any case once the battle has lasted `maxBattleSeconds`. The attacker has to take the field;
+// a battle that is called goes to the enemy. Counts game time, so a paused game waits too.
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+class BattleReferee : public bf::Component {
+ public:
+  static inline bf::Handle<BattleReferee> Instance;
+  static constexpr float kNoDamageSeconds = 20;
+  static constexpr float kMaxBattleSeconds = 180;
+
+  float noDamageSeconds = kNoDamageSeconds;
+  float maxBattleSeconds = kMaxBattleSeconds;
+
+  void Awake() override;
+  void Update() override;
+
+  // Whether this battle was ended by the referee rather than by a side falling.
+  bool called() const { return _called; }
+
+ private:
+  void CallTheBattle(const char* why);
+
+  float _battleSeconds = 0;
+  float _secondsWithoutDamage = 0;
+  // The enemy army's lives in the previous frame; negative before the battle's first frame.
+  float _enemyLives = -1;
+  bool _called = false;
+};
