@@ -2,13 +2,20 @@
 // leads to the end screen, which tells that every level is won, shows the wallet, and leads back
 // to a menu that still works.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "../support/temp_folder.h"
 #include "run_binary.h"
 
 namespace {
+
+// The number of levels the shipped catalogue holds.
+size_t CatalogueSize() {
+  std::ifstream in(std::string(BF_SOURCE_ASSETS_DIR) + "/resources/Level data.json");
+  return nlohmann::json::parse(in)["levels"].size();
+}
 
 TEST(LastLevel, TheEndScreenLeadsBackToAWorkingMenu) {
   const bftest::TempFolder folder("bf_last_level");
@@ -29,7 +36,7 @@ TEST(LastLevel, TheEndScreenLeadsBackToAWorkingMenu) {
   ASSERT_NE(end, nullptr) << "the end screen never came";
   const int wallet = (*end)["wallet"].get<int>();
   EXPECT_GT(wallet, 500) << "the last victory was paid before the end screen";
-  EXPECT_EQ((*end)["labels"]["Levels"], "All 30 levels won");
+  EXPECT_EQ((*end)["labels"]["Levels"], "All " + std::to_string(CatalogueSize()) + " levels won");
   EXPECT_EQ((*end)["labels"]["Amount"], std::to_string(wallet));
 
   const size_t n = replies.size();

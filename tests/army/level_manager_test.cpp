@@ -17,7 +17,7 @@ TEST_F(LevelCatalogueTest, ShippedCatalogueStartsSmallAndGrowsToEightByEight) {
   ASSERT_TRUE(LevelManager::Instance);
   ASSERT_TRUE(LevelManager::Instance->levelData);
   const auto& levels = LevelManager::Instance->levelData->levels;
-  ASSERT_GE(levels.size(), 30u);
+  ASSERT_EQ(levels.size(), 60u);
   EXPECT_EQ(levels.front().gridSize, 2);
   EXPECT_GE(levels.back().gridSize, 8);
   int filledBefore = 0;
@@ -31,7 +31,7 @@ TEST_F(LevelCatalogueTest, ShippedCatalogueStartsSmallAndGrowsToEightByEight) {
       EXPECT_GE(level.gridSize, levels[i - 1].gridSize) << "level " << i;
     }
     EXPECT_GT(level.playerCoins, 0) << "level " << i;
-    EXPECT_TRUE(level.scene == "Desert" || level.scene == "Forest") << "level " << i;
+    EXPECT_TRUE(level.scene == "Desert" || level.scene == "Forest" || level.scene == "Snowfield") << "level " << i;
     filledBefore = filled;
   }
   EXPECT_EQ(filledBefore, 64);

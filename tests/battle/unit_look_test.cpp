@@ -107,7 +107,7 @@ TEST_F(UnitLookTest, EveryAnimatedPartExistsInEveryAnimatedTemplate) {
 
 // Trees, bushes and cacti stand up; only rocks may lie at any angle.
 TEST_F(UnitLookTest, ScatteredTreesBushesAndCactiStandUprightWhileRocksMayTumble) {
-  for (const char* scene : {"Forest", "Desert"}) {
+  for (const char* scene : {"Forest", "Desert", "Snowfield"}) {
     SCOPED_TRACE(scene);
     Load(scene, 0);
     Frames(1);

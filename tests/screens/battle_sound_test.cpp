@@ -37,7 +37,7 @@ const bf::AudioSource* SourceOf(const SoundManager& sound, const std::string& ta
 
 std::vector<TableCase> Cases() {
   std::vector<TableCase> cases;
-  for (const char* scene : {"Desert", "Forest"}) {
+  for (const char* scene : {"Desert", "Forest", "Snowfield"}) {
     cases.push_back({scene, "player", {"Attack", "Archer"}});
     cases.push_back({scene, "enemy", {"Attack", "Archer", "Die"}});
     cases.push_back({scene, "hero", {"Damage Booster", "Destroyer", "Healer", "Stunner"}});
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BattleSoundTables, ::testing::ValuesIn(Cases())
 class BattleSound : public battle_test::BattleWorld {};
 
 TEST_F(BattleSound, EachBattleSceneHasItsOwnLoopingTrack) {
-  for (const char* scene : {"Desert", "Forest"}) {
+  for (const char* scene : {"Desert", "Forest", "Snowfield"}) {
     SCOPED_TRACE(scene);
     bf::PlayerPrefs::SetInt("EnableAudio", 1);
     Load(scene);
