@@ -79,11 +79,11 @@ const BadValue kBadValues[] = {
      "prefabs/Wizards/Healer.json: /components/1/radius: must be above 0"},
     {"weightless cannon ball", "prefabs/Projectiles/Cannon Ball.json", "/components/1/mass", "0",
      "prefabs/Projectiles/Cannon Ball.json: /components/1/mass: must be above 0"},
-    {"troop of the enemy side", kTroops, "/children/0/components/6/troops/0/deployableTroops", "\"Enemies/Orc Warrior\"",
-     "prefabs/Level Setup.json: /children/0/components/6/troops/0/deployableTroops: the unit template \"Enemies/Orc Warrior\" "
+    {"troop of the enemy side", kTroops, "/children/0/components/7/troops/0/deployableTroops", "\"Enemies/Orc Warrior\"",
+     "prefabs/Level Setup.json: /children/0/components/7/troops/0/deployableTroops: the unit template \"Enemies/Orc Warrior\" "
      "has no Player component on its root"},
-    {"hero of the enemy side", kTroops, "/children/0/components/6/heros/3/deployableHero", "\"Enemies/Orc Brute\"",
-     "prefabs/Level Setup.json: /children/0/components/6/heros/3/deployableHero: the unit template \"Enemies/Orc Brute\" "
+    {"hero of the enemy side", kTroops, "/children/0/components/7/heros/3/deployableHero", "\"Enemies/Orc Brute\"",
+     "prefabs/Level Setup.json: /children/0/components/7/heros/3/deployableHero: the unit template \"Enemies/Orc Brute\" "
      "has no Player component on its root"},
     {"enemy of the player side", kCatalogue, "/levels/2/units/1", "\"Units/Knight\"",
      "resources/Level data.json: /levels/2/units/1: the unit template \"Units/Knight\" has no Enemy component on its root"},
