@@ -33,6 +33,7 @@ if(NOT arm64_code EQUAL 0)
   message(FATAL_ERROR "level ${LEVEL}: the battle on ARM64 failed (${arm64_code}): ${arm64_err}")
 endif()
 
+list(JOIN hero " " hero)
 string(STRIP "${here_out}" here_line)
 string(STRIP "${arm64_out}" arm64_line)
 if(NOT here_line STREQUAL arm64_line)
