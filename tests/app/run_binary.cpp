@@ -22,6 +22,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// The command line that starts a binary of this build: the binary alone, or in a cross build the
+// emulator (a ';'-separated CMake list) followed by the binary.
+std::vector<std::string> LauncherFor(const std::string& binary) {
+  std::vector<std::string> command;
+  std::istringstream emulator(BF_TEST_EMULATOR);
+  for (std::string word; std::getline(emulator, word, ';');) {
+    if (!word.empty()) command.push_back(word);
+  }
+  command.push_back(binary);
+  return command;
+}
+
 }  // namespace
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
@@ -44,7 +56,7 @@ ProcessResult RunBannerfield(const std::vector<std::string>& args, const std::st
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const std::string binary = std::string(BF_TEST_BINARY_DIR) + "/bannerfield";
-  std::vector<std::string> argvStore{binary};
+  std::vector<std::string> argvStore = LauncherFor(binary);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
@@ -56,7 +68,7 @@ ProcessResult RunBannerfield(const std::vector<std::string>& args, const std::st
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(argvStore.front().c_str(), argv.data());
     ::_exit(127);
   }
   ::close(in[0]);
