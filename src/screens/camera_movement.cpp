@@ -1,10 +1,12 @@
 #include "screens/camera_movement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "frame/event_manager.h"
 #include "platform/assets/registry.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -43,13 +45,26 @@ void CameraMovement::OnBattleStart() { StartCoroutine(Glide()); }
 // time it has left. It ends where it got to: it never snaps onto gamePlayPos.
 bf::Routine CameraMovement::Glide() {
   float remaining = kGlideSeconds;
+  bf::Camera* camera = gameObject().GetComponent<bf::Camera>();
+  // A wide screen narrows the view to its horizontal limit and tilts down by what the narrowing
+  // took off the bottom, so the nearest ground in sight stays where it was and the fight fills
+  // the screen as much as it does on an upright one.
+  const float fromField = camera ? camera->fieldOfView : 0.0f;
+  float toField = fromField;
+  if (camera && battleMaxHorizontalFieldOfView > 0) {
+    const float aspect = static_cast<float>(bf::Screen::width()) / static_cast<float>(bf::Screen::height());
+    const float limit = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(battleMaxHorizontalFieldOfView) * 0.5f) / aspect));
+    toField = std::max(minFieldOfView, std::min(fromField, limit));
+  }
+  const float toPitch = (fromField - toField) * 0.5f;
   do {
     const float t = Fraction(bf::Time::deltaTime(), lerpSpeed);
     bf::Transform& self = transform();
     self.setPosition(glm::mix(self.position(), gamePlayPos, t));
     const bf::Vector3 angles = self.eulerAngles();
     const float pitch = Signed(angles.x);
-    self.setEulerAngles(bf::Vector3(pitch + (0.0f - pitch) * t, angles.y, 0.0f));
+    self.setEulerAngles(bf::Vector3(pitch + (toPitch - pitch) * t, angles.y, 0.0f));
+    if (camera && toField != fromField) camera->fieldOfView += (toField - camera->fieldOfView) * t;
     co_await bf::NextFixedStep{};
     remaining -= bf::Time::deltaTime();
   } while (remaining > 0);
@@ -151,6 +166,7 @@ BF_COMPONENT(CameraMovement) {
   t.field("sensitivity", &CameraMovement::sensitivity);
   t.field("minFieldOfView", &CameraMovement::minFieldOfView);
   t.field("maxFieldOfView", &CameraMovement::maxFieldOfView);
+  t.field("battleMaxHorizontalFieldOfView", &CameraMovement::battleMaxHorizontalFieldOfView);
   t.field("zoomPerNotch", &CameraMovement::zoomPerNotch);
   t.check([](const CameraMovement& c, bf::LoadContext& ctx, const std::string& path) {
     if (c.minX > c.maxX) ctx.Error(path + "/minX", "minX must not be above maxX");

@@ -20,6 +20,9 @@ class CameraMovement : public bf::Component {
   float minFieldOfView = 30;         // zoomed in as far as it goes, degrees
   float maxFieldOfView = 60;         // zoomed out as far as it goes, degrees
   float zoomPerNotch = 4;            // degrees of field of view per wheel notch
+  // The widest the battle view may be across, degrees; 0 leaves the field of view as it is. A
+  // wide screen then narrows its view in the glide, so the fight is as large as on an upright one.
+  float battleMaxHorizontalFieldOfView = 0;
 
   void Start() override;
   void Update() override;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "../frame/frame_test_support.h"
 #include "frame/event_manager.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -119,6 +122,36 @@ TEST_F(BattleCamera, AGlideRateThatReachesOneArrivesExactlyInTheFirstStep) {
   EXPECT_EQ(cameraPosition(), bf::Vector3(10, 8, 4));
   EXPECT_NEAR(pitch(), 0, 1e-3f);
 }
+
+// 60° across at most: 36.0° high on 16:9 (tilted down by half of the 24° taken off), 46.8° on
+// 4:3; an upright screen keeps its 60°.
+struct WideScreen {
+  int width, height;
+  float field, pitch;  // after the glide
+};
+void PrintTo(const WideScreen& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+class WideBattleCamera : public BattleCamera, public ::testing::WithParamInterface<WideScreen> {};
+
+TEST_P(WideBattleCamera, NarrowsTheBattleViewAndKeepsTheNearestGroundInSight) {
+  bf::Screen::SetSize(GetParam().width, GetParam().height);
+  MakeCamera([](CameraMovement& m) {
+    m.lerpSpeed = 1000;
+    m.battleMaxHorizontalFieldOfView = 60;
+  });
+  bf::Camera& lens = *camera->GetComponent<bf::Camera>();
+  ASSERT_FLOAT_EQ(lens.fieldOfView, 60.0f);
+  StartBattle();
+  EXPECT_NEAR(lens.fieldOfView, GetParam().field, 0.1f);
+  EXPECT_NEAR(pitch(), GetParam().pitch, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WideBattleCamera,
+                         ::testing::Values(WideScreen{1920, 1080, 36.0f, 12.0f}, WideScreen{2048, 1536, 46.8f, 6.6f},
+                                           WideScreen{1080, 1920, 60.0f, 0.0f}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(BattleCamera, AnUpwardTiltLevelsWithoutSwingingOverTheTop) {
   MakeCamera();
