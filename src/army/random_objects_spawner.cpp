@@ -11,6 +11,9 @@
 BF_COMPONENT(RandomObjectsSpawner) {
   t.field("objects", &RandomObjectsSpawner::objects);
   t.field("objectsToSpawn", &RandomObjectsSpawner::objectsToSpawn);
+  t.field("laneFromX", &RandomObjectsSpawner::laneFromX, bf::Range::Magnitude().AtMost(1e4));
+  t.field("laneToX", &RandomObjectsSpawner::laneToX, bf::Range::Magnitude().AtMost(1e4));
+  t.field("laneHalfWidth", &RandomObjectsSpawner::laneHalfWidth, bf::Range::AtLeast(0).AtMost(1e4));
   t.check([](const RandomObjectsSpawner& s, bf::LoadContext& ctx, const std::string& path) {
     if (s.objects.empty() && s.objectsToSpawn > 0)
       ctx.Error(path + "/objects", "needs at least one template to scatter");
@@ -44,7 +47,10 @@ void RandomObjectsSpawner::Start() {
   for (int i = 0; i < objectsToSpawn; ++i) {
     const int index = bf::Random::Range(0, static_cast<int>(objects.size()));
     const int x = bf::Random::Range(-60, 45);
-    const int z = bf::Random::Range(-30, 30);
+    int z = bf::Random::Range(-30, 30);
+    // Moved, not drawn again: the draws, and so the battle's random sequence, stay the same.
+    if (laneHalfWidth > 0 && x >= laneFromX && x <= laneToX && std::abs(static_cast<float>(z)) < laneHalfWidth)
+      z += static_cast<int>(std::ceil(laneHalfWidth)) * (z >= 0 ? 1 : -1);
     const bf::Quaternion orientation = RandomRotation();
     bf::GameObject* piece = bf::Instantiate(objects[static_cast<size_t>(index)],
                                             bf::Vector3(static_cast<float>(x), kHeight, static_cast<float>(z)),

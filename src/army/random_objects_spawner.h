@@ -1,5 +1,5 @@
 #pragma once
-// Scatters scenery pieces at random over the battlefield at start-up.
+// Scatters scenery pieces at random over the battlefield at start-up, around the armies' lane.
 #include <vector>
 
 #include "platform/assets/prefab.h"
@@ -9,6 +9,10 @@ class RandomObjectsSpawner : public bf::Component {
  public:
   std::vector<bf::PrefabRef> objects;
   int objectsToSpawn = 0;
+  // The lane the armies stand and fight in, kept clear: a piece drawn within laneHalfWidth of
+  // the field's centre line between laneFromX and laneToX moves out sideways by that width, so no
+  // tree stands in the grid or hides a fight. A half width of 0 keeps no lane.
+  float laneFromX = 0, laneToX = 0, laneHalfWidth = 0;
   void Start() override;
 
   // The scattered pieces stand at this height, over whole-number x in [−60, 44] and z in [−30, 29].

@@ -1,5 +1,6 @@
 #include "battle/ability.h"
 
+#include "battle/spell_ring.h"
 #include "platform/assets/registry.h"
 #include "platform/core/transform.h"
 
@@ -18,7 +19,9 @@ void Ability::Cast(bf::Transform*) {}
 
 void Ability::SpawnEffectAt(bf::Transform* target) const {
   if (!target || !VFX) return;
-  bf::Instantiate(VFX, target->position(), bf::Quaternion(1, 0, 0, 0));
+  bf::GameObject* effect = bf::Instantiate(VFX, target->position(), bf::Quaternion(1, 0, 0, 0));
+  if (!effect || areaRadius() <= 0) return;
+  if (auto* ring = effect->GetComponentInChildren<SpellRing>()) ring->radius = areaRadius();
 }
 
 void AbilityController::CastSpell(bf::Transform* target) {

@@ -16,9 +16,13 @@ class Ability : public bf::Component {
   SpellType spellType = SpellType::Deadly;
 
   virtual void Cast(bf::Transform* target);
+  // How far around its target the spell reaches, for the ring its effect draws; 0 when it
+  // reaches only the target.
+  virtual float areaRadius() const { return 0; }
 
  protected:
-  // An instance of VFX at the target's position with no rotation; nothing without either.
+  // An instance of VFX at the target's position with no rotation; nothing without either. A ring
+  // in the effect is told the spell's reach.
   void SpawnEffectAt(bf::Transform* target) const;
 };
 

@@ -88,6 +88,36 @@ TEST_F(DressingTest, ScatteredPiecesStandAtWholeNumbersWithinTheFieldAtTheirHeig
   EXPECT_GT(maxX, 25);
 }
 
+TEST_F(DressingTest, TheArmiesLaneStaysClearAndTheRandomSequenceIsTheSame) {
+  auto piece = bf::Prefab::FromCode("Rock", [](bf::GameObject&) {});
+  const auto scatter = [&](float halfWidth) {
+    Built("Scenery", [&](bf::GameObject& o) {
+      auto* s = o.AddComponent<RandomObjectsSpawner>();
+      s->objects.push_back({"Rock", piece});
+      s->objectsToSpawn = 300;
+      s->laneFromX = -36;
+      s->laneToX = 26;
+      s->laneHalfWidth = halfWidth;
+    });
+    bf::Random::InitState(5);
+    engine.RunPendingStarts();
+    return bf::Random::NextBits();
+  };
+  const uint64_t withoutLane = scatter(0);
+  for (bf::Transform* root : bf::Engine::current().activeScene().roots()) bf::Destroy(&root->gameObject());
+  engine.Step(1.0f / 60.0f);
+  EXPECT_EQ(scatter(10), withoutLane) << "moving pieces out of the lane draws nothing more";
+  int inLane = 0, beside = 0;
+  for (bf::Transform* root : bf::Engine::current().activeScene().roots()) {
+    if (root->gameObject().name != "Rock") continue;
+    const bf::Vector3 p = root->position();
+    if (p.x >= -36 && p.x <= 26 && std::abs(p.z) < 10) ++inLane;
+    if (p.x >= -36 && p.x <= 26) ++beside;
+  }
+  EXPECT_EQ(inLane, 0);
+  EXPECT_GT(beside, 0) << "the field beside the lane is still dressed";
+}
+
 TEST_F(DressingTest, NothingIsScatteredForACountOfZeroOrLess) {
   auto piece = bf::Prefab::FromCode("Rock", [](bf::GameObject&) {});
   Built("Scenery", [&](bf::GameObject& o) {

@@ -6,6 +6,7 @@
 class DamageNearbyEnemies : public Ability {
  public:
   float radius = 0;
+  float areaRadius() const override { return radius; }
   float damageAmount = 0;
   float effectDelay = 0;
 

@@ -6,6 +6,7 @@
 class HealNearbyPlayers : public Ability {
  public:
   float radius = 0;
+  float areaRadius() const override { return radius; }
   float healAmount = 0;
 
   void Start() override;

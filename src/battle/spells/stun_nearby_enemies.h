@@ -11,6 +11,7 @@ class StunNearbyEnemies : public Ability {
  public:
   std::vector<SpellMark<Enemy>> stunnedEnemies;
   float radius = 0;
+  float areaRadius() const override { return radius; }
   float spellDuration = 0;
 
   void Start() override;

@@ -8,6 +8,7 @@ class Summoner : public Ability {
   bf::PrefabRef childPrefab;
   int childCount = 0;
   float radius = 0;
+  float areaRadius() const override { return radius; }
   // Carried; no step reads it.
   float effectDelay = 0;
 
