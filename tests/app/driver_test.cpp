@@ -102,6 +102,20 @@ TEST_F(Driver, WaitForRunsUntilTheSceneOrTheTimeout) {
   EXPECT_NEAR(replies[2]["unscaledTime"].get<double>() - reachedMenu, 0.5, 1e-4);
 }
 
+TEST_F(Driver, ThePrivacyQuestionIsTheDialogOnScreenUntilItIsAnswered) {
+  const auto replies = Drive({
+      R"({"op":"waitFor","until":"dialog","timeout":5})",
+      R"({"op":"press","action":"StartPrivacyPolicy.AcceptStartPolicy"})",
+      R"({"op":"waitFor","until":"noDialog","timeout":1})",
+  });
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[0]["met"], true) << replies[0].dump();
+  ASSERT_TRUE(replies[0]["dialog"].is_object()) << replies[0].dump();
+  EXPECT_EQ(replies[0]["dialog"]["title"], "Your privacy");
+  EXPECT_NE(replies[0]["dialog"]["message"].get<std::string>().find("consent"), std::string::npos);
+  EXPECT_EQ(replies[2]["met"], true) << "answered, the question goes: " << replies[2].dump();
+}
+
 // A bad command is answered with what is wrong, and the game goes on.
 TEST_F(Driver, ABadCommandIsAnsweredAndTheGameGoesOn) {
   const struct {

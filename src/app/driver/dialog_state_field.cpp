@@ -4,9 +4,11 @@
 
 #include "app/driver/driver.h"
 #include "app/driver/screen_hooks.h"
+#include "platform/core/engine.h"
 #include "screens/dialog.h"
 #include "screens/menu.h"
 #include "screens/message_dialog.h"
+#include "services/kiv_privacy_dialog_data.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ bf::driver::Json VisibleDialog() {
     return bf::driver::Json{{"title", d->title()}, {"message", d->message()}};
   if (MessageDialog* m = MessageDialog::Instance.get(); m && m->IsShowing())
     return bf::driver::Json{{"title", m->title()}, {"message", m->message()}};
+  // The privacy question, whose dialog is a template of the services rather than a screen's.
+  if (bf::Engine::exists())
+    for (KivPrivacyDialogData* privacy : bf::Engine::current().FindObjectsOfType<KivPrivacyDialogData>())
+      if (privacy->TitleText && privacy->TitleText->gameObject().activeInHierarchy())
+        return bf::driver::Json{{"title", privacy->TitleText->text},
+                                {"message", privacy->BodyText ? privacy->BodyText->text : std::string()}};
   return bf::driver::Json();
 }
 
