@@ -4,6 +4,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "app/setup_check.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
@@ -119,11 +120,14 @@ ValidationReport ValidateAssets(const fs::path& root) {
   for (const auto& name : templates) CheckTemplate(*db, name, errors);
   const auto resources = NamesUnder(root, "resources");
   for (const auto& name : resources) CheckResource(*db, name, errors);
+  const auto setups = NamesUnder(root, "setups");
+  for (const auto& name : setups) errors.AddAll(CheckSetup(*db, "setups/" + name + ".json"));
 
   report.errors = errors.Take();
   report.scenes = static_cast<int>(scenes.size());
   report.templates = static_cast<int>(templates.size());
   report.resources = static_cast<int>(resources.size());
+  report.setups = static_cast<int>(setups.size());
   return report;
 }
 
