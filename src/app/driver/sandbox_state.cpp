@@ -82,6 +82,11 @@ const LabelRegistration kEnemiesLabel("enemiesText", Label<&SandboxScreen::enemi
 const LabelRegistration kStatusLabel("statusText", Label<&SandboxScreen::statusText>);
 const LabelRegistration kResultLabel("resultText", Label<&SandboxScreen::resultText>);
 const LabelRegistration kSurvivorsLabel("survivorsText", Label<&SandboxScreen::survivorsText>);
+const LabelRegistration kKindLabel("kindText", Label<&SandboxScreen::kindText>);
+const LabelRegistration kCountLabel("countText", Label<&SandboxScreen::countText>);
+const LabelRegistration kSpacingLabel("spacingText", Label<&SandboxScreen::spacingText>);
+const LabelRegistration kSlotLabel("slotText", Label<&SandboxScreen::slotText>);
+const LabelRegistration kSpeedLabel("speedText", Label<&SandboxScreen::speedText>);
 
 #endif
 

@@ -108,6 +108,7 @@ std::string SandboxArmy::Drop(const SandboxBlock& block) {
       enemies.enemies.emplace_back(unit);
     }
     _units.emplace_back(bf::Handle<bf::GameObject>(unit), kindIndex);
+    if (onFielded) onFielded(*unit);
   }
   _setup.blocks.push_back(block);
   return "";

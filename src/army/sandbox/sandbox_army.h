@@ -3,6 +3,7 @@
 // its kind's template, stood on the ground and entered in the same lists a catalogue battle
 // keeps (the player's roster, the enemy army), so the battle that follows is the one every level
 // fights. Keeps the setup that the blocks add up to, so it can be saved and fought again.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ class SandboxArmy : public bf::Component {
   static constexpr const char* kSummonedName = "Summoned";
   // Layer names that count as ground for standing units on.
   std::vector<std::string> ground;
+  // Called with each unit as it is fielded (the screen lets a finger on a unit reach the field).
+  std::function<void(bf::GameObject& unit)> onFielded;
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "screens/sandbox/sandbox_camera.h"
 
+#include <algorithm>
 #include <array>
 
 #include "army/sandbox/sandbox_army.h"
@@ -16,7 +17,8 @@ void SandboxCamera::LateUpdate() {
   if (!camera) return;
   const bf::CoveredEdges edges = bf::ScreenCovers::Get().Edges();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  const float bottom = edges.bottom + panelBottom * scale, top = edges.top + panelTop * scale;
+  const float bottom = edges.bottom + (bf::Screen::portrait() ? panelBottom * scale : 0);
+  const float top = edges.top + panelTop * scale;
   if (bf::Screen::width() == _width && bf::Screen::height() == _height && bottom == _bottom && top == _top) return;
   _width = bf::Screen::width();
   _height = bf::Screen::height();
@@ -47,11 +49,23 @@ void SandboxCamera::Frame() {
       bf::Vector3(rules->maxX, groundY, rules->minZ), bf::Vector3(rules->maxX, groundY, rules->maxZ)};
   const float w = static_cast<float>(bf::Screen::width()), h = static_cast<float>(bf::Screen::height());
   const float margin = 0.02f * std::min(w, h);
-  auto fits = [&](float distance) {
+  // The part of the screen the field is framed in; beside a side panel the camera moves sideways
+  // so the field's centre shows in the middle of that part.
+  const float left = margin, right = (bf::Screen::portrait() ? w : w * (1 - sidePanelShare)) - margin;
+  const bf::Vector3 across = t.rotation() * bf::Vector3(1, 0, 0);
+  auto place = [&](float distance) {
     t.setPosition(centre - forward * distance);
+    const float x0 = camera->WorldToScreenPoint(centre).x;
+    t.setPosition(centre - forward * distance + across);
+    const float x1 = camera->WorldToScreenPoint(centre).x;
+    const float shift = x1 != x0 ? ((left + right) * 0.5f - x0) / (x1 - x0) : 0;
+    t.setPosition(centre - forward * distance + across * shift);
+  };
+  auto fits = [&](float distance) {
+    place(distance);
     for (const bf::Vector3& corner : corners) {
       const bf::Vector3 p = camera->WorldToScreenPoint(corner);
-      if (p.z <= 0 || p.x < margin || p.x > w - margin || p.y < camera->coveredBottom + margin ||
+      if (p.z <= 0 || p.x < left || p.x > right || p.y < camera->coveredBottom + margin ||
           p.y > h - camera->coveredTop - margin)
         return false;
     }
@@ -75,5 +89,6 @@ BF_COMPONENT(SandboxCamera) {
   t.field("canvas", &SandboxCamera::canvas)
       .field("panelTop", &SandboxCamera::panelTop)
       .field("panelBottom", &SandboxCamera::panelBottom)
+      .field("sidePanelShare", &SandboxCamera::sidePanelShare)
       .field("pitch", &SandboxCamera::pitch);
 }

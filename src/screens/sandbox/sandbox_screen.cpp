@@ -70,6 +70,11 @@ void SandboxScreen::OnDestroy() {
 
 void SandboxScreen::Start() {
   SandboxArmy* army = SandboxArmy::Instance.get();
+  // A finger that lands on a fielded unit means the ground beneath it.
+  if (army)
+    army->onFielded = [](bf::GameObject& unit) {
+      if (!unit.GetComponent<SandboxFieldTouch>()) unit.AddComponent<SandboxFieldTouch>();
+    };
   const SandboxRules* rules = army ? army->rules() : nullptr;
   if (rules && !rules->kinds.empty()) _kind = rules->kinds.front().name;
   if (army) {
@@ -82,6 +87,7 @@ void SandboxScreen::Start() {
       why = "the battlefield " + battlefield + " cannot be laid out: " + why;
     }
     Tell(why.empty() ? "Tap either half of the field to drop units" : why);
+    TouchTheNewBattlefield();
   } else {
     Tell("This scene keeps no sandbox armies");
   }
@@ -181,6 +187,7 @@ void SandboxScreen::LoadSetup() {
     return;
   }
   const std::string why = army->Apply(setup);
+  TouchTheNewBattlefield();
   Tell(why.empty() ? "Loaded " + slotName() : why);
 }
 
@@ -196,6 +203,7 @@ void SandboxScreen::StartBattle() {
   }
   Show(Phase::Battle);
   SetSpeed(1);
+  Tell("The battle is on");
 }
 
 void SandboxScreen::SetSpeed(float timeScale) {
@@ -301,8 +309,8 @@ void SandboxScreen::RefreshLabels() {
   SetText(playersText, "Blue " + Thousands(army ? army->PlayersAlive() : 0));
   SetText(enemiesText, "Orcs " + Thousands(army ? army->EnemiesAlive() : 0));
   SetText(kindText, _kind);
-  SetText(countText, Thousands(count()) + " a block");
-  SetText(spacingText, "Spacing " + Decimal(spacing()));
+  SetText(countText, "Block " + Thousands(count()));
+  SetText(spacingText, "Gap " + Decimal(spacing()));
   SetText(slotText, slotName());
 }
 
