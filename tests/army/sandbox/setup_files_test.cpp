@@ -13,10 +13,11 @@
 namespace {
 
 struct NameCase {
+  const char* label;
   std::string name;
   bool safe;
 };
-void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.label; }
 
 class SetupNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -24,14 +25,16 @@ TEST_P(SetupNames, OnlyPlainNamesBecomeFiles) { EXPECT_EQ(setup_files::IsSafeNam
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SetupNames,
-    ::testing::Values(NameCase{"slot-1", true}, NameCase{"My army_2", true}, NameCase{"A", true},
-                      NameCase{std::string(40, 'x'), true}, NameCase{std::string(41, 'x'), false},
-                      NameCase{"", false}, NameCase{"..", false}, NameCase{"../settings", false},
-                      NameCase{"a/b", false}, NameCase{"a\\b", false}, NameCase{".hidden", false},
-                      NameCase{" lead", false}, NameCase{"-rf", false}, NameCase{"C:army", false},
-                      NameCase{"army.json", false}, NameCase{std::string("nul\0l", 5), false}),
+    ::testing::Values(NameCase{"slot", "slot-1", true}, NameCase{"words", "My army_2", true},
+                      NameCase{"one letter", "A", true}, NameCase{"forty letters", std::string(40, 'x'), true},
+                      NameCase{"forty one letters", std::string(41, 'x'), false}, NameCase{"empty", "", false},
+                      NameCase{"parent folder", "..", false}, NameCase{"path up", "../settings", false},
+                      NameCase{"slash", "a/b", false}, NameCase{"backslash", "a\\b", false},
+                      NameCase{"dot file", ".hidden", false}, NameCase{"leading space", " lead", false},
+                      NameCase{"leading dash", "-rf", false}, NameCase{"drive letter", "C:army", false},
+                      NameCase{"extension", "army.json", false}, NameCase{"nul byte", std::string("nul\0l", 5), false}),
     [](const ::testing::TestParamInfo<NameCase>& info) {
-      return (info.param.safe ? "Safe" : "Refused") + std::to_string(info.index) + bftest::TestName(info.param.name);
+      return (info.param.safe ? "Safe" : "Refused") + bftest::TestName(info.param.label);
     });
 
 class SetupFilesTest : public ::testing::Test {
