@@ -1,26 +1,26 @@
 #include "screens/sandbox/sandbox_screen.h"
 
-#include "platform/core/transform.h"
-#include "screens/sandbox/sandbox_field_touch.h"
-
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <sstream>
 
 #include "army/sandbox/sandbox_army.h"
 #include "army/sandbox/sandbox_setup_files.h"
 #include "frame/game_state_manager.h"
+#include "frame/singleton.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/registry.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_action.h"
+#include "screens/sandbox/sandbox_field_touch.h"
 #include "screens/sound_manager.h"
 
 namespace {
@@ -58,9 +58,7 @@ void Click() {
 
 void SandboxScreen::HandOver(const SandboxSetup& setup) { handedOver() = setup; }
 
-void SandboxScreen::Awake() {
-  if (!Instance) Instance = bf::Handle<SandboxScreen>(this);
-}
+void SandboxScreen::Awake() { singleton::KeepFirst(Instance, *this); }
 
 void SandboxScreen::OnDestroy() {
   if (Instance.get() == this) Instance = {};
