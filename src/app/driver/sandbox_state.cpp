@@ -86,6 +86,7 @@ const LabelRegistration kKindLabel("kindText", Label<&SandboxScreen::kindText>);
 const LabelRegistration kCountLabel("countText", Label<&SandboxScreen::countText>);
 const LabelRegistration kSpacingLabel("spacingText", Label<&SandboxScreen::spacingText>);
 const LabelRegistration kSlotLabel("slotText", Label<&SandboxScreen::slotText>);
+const LabelRegistration kBattlefieldLabel("battlefieldText", Label<&SandboxScreen::battlefieldText>);
 const LabelRegistration kSpeedLabel("speedText", Label<&SandboxScreen::speedText>);
 
 #endif

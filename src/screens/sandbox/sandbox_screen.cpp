@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "army/sandbox/sandbox_army.h"
+#include "army/sandbox/sandbox_battlefield.h"
 #include "army/sandbox/sandbox_setup_files.h"
 #include "frame/game_state_manager.h"
 #include "frame/singleton.h"
@@ -157,6 +158,22 @@ void SandboxScreen::ChangeSlot() {
   Click();
   _slot = _slot % std::max(slots, 1) + 1;
   Tell(slotName() + (setup_files::Exists("slot-" + std::to_string(_slot)) ? " holds a setup" : " is empty"));
+}
+
+void SandboxScreen::ChangeBattlefield() {
+  Click();
+  SandboxArmy* army = SandboxArmy::Instance.get();
+  bf::AssetDatabase* assets = bf::AssetDatabase::Find();
+  if (_phase != Phase::Setup || !army || !assets) return;
+  const std::vector<std::string> names = sandbox_battlefield::Names(*assets);
+  if (names.empty()) return;
+  auto at = std::find(names.begin(), names.end(), army->setup().battlefield);
+  const size_t next = at == names.end() ? 0 : (static_cast<size_t>(at - names.begin()) + 1) % names.size();
+  SandboxSetup setup = army->setup();
+  setup.battlefield = names[next];
+  const std::string why = army->Apply(setup);
+  TouchTheNewBattlefield();
+  Tell(why.empty() ? "The battle is fought on the " + setup.battlefield + " field" : why);
 }
 
 void SandboxScreen::ClearField() {
@@ -310,6 +327,7 @@ void SandboxScreen::RefreshLabels() {
   SetText(countText, "Block " + Thousands(count()));
   SetText(spacingText, "Gap " + Decimal(spacing()));
   SetText(slotText, slotName());
+  if (army) SetText(battlefieldText, army->setup().battlefield);
 }
 
 BF_COMPONENT(SandboxScreen) {
@@ -322,6 +340,7 @@ BF_COMPONENT(SandboxScreen) {
       .field("countText", &SandboxScreen::countText)
       .field("spacingText", &SandboxScreen::spacingText)
       .field("slotText", &SandboxScreen::slotText)
+      .field("battlefieldText", &SandboxScreen::battlefieldText)
       .field("speedText", &SandboxScreen::speedText)
       .field("statusText", &SandboxScreen::statusText)
       .field("resultText", &SandboxScreen::resultText)
@@ -349,6 +368,7 @@ BF_COMPONENT(SandboxScreen) {
   bf::UiActions::Register("SandboxScreen.ChangeKind", bf::UiArgType::Int, screen([](SandboxScreen& s, A a) { s.ChangeKind(a.Int()); }));
   bf::UiActions::Register("SandboxScreen.ChangeCount", bf::UiArgType::Int, screen([](SandboxScreen& s, A a) { s.ChangeCount(a.Int()); }));
   bf::UiActions::Register("SandboxScreen.ChangeSpacing", bf::UiArgType::Int, screen([](SandboxScreen& s, A a) { s.ChangeSpacing(a.Int()); }));
+  bf::UiActions::Register("SandboxScreen.ChangeBattlefield", bf::UiArgType::None, screen([](SandboxScreen& s, A) { s.ChangeBattlefield(); }));
   bf::UiActions::Register("SandboxScreen.ChangeSlot", bf::UiArgType::None, screen([](SandboxScreen& s, A) { s.ChangeSlot(); }));
   bf::UiActions::Register("SandboxScreen.ClearField", bf::UiArgType::None, screen([](SandboxScreen& s, A) { s.ClearField(); }));
   bf::UiActions::Register("SandboxScreen.SaveSetup", bf::UiArgType::None, screen([](SandboxScreen& s, A) { s.SaveSetup(); }));

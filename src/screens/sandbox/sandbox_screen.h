@@ -7,7 +7,7 @@
 // Setup: a kind is picked (any troop, caster, hero or orc), with the units per block and their
 // spacing; a tap on the kind's own half of the field drops a block there, and a finger dragged
 // across it paints a block wherever it has moved a block's width. Setups are saved in and
-// loaded from numbered slots. Battle: pause, slow motion (0.25x, 0.5x), normal and fast (2x, 4x),
+// loaded from numbered slots, and any battle scene's ground may be the field. Battle: pause, slow motion (0.25x, 0.5x), normal and fast (2x, 4x),
 // with a live count of each side. End: the survivors of each side by kind; again (the same setup
 // anew) or back to the menu. The back key leaves for the menu from any of them.
 #include <optional>
@@ -35,6 +35,7 @@ class SandboxScreen : public bf::Component {
   bf::Handle<bf::Text> countText;
   bf::Handle<bf::Text> spacingText;
   bf::Handle<bf::Text> slotText;
+  bf::Handle<bf::Text> battlefieldText;
   bf::Handle<bf::Text> speedText;
   bf::Handle<bf::Text> statusText;
   bf::Handle<bf::Text> resultText;
@@ -55,6 +56,8 @@ class SandboxScreen : public bf::Component {
   void ChangeCount(int step);
   void ChangeSpacing(int step);
   void ChangeSlot();
+  // The next battle scene of the build as the ground, the fielded blocks standing on it anew.
+  void ChangeBattlefield();
   void ClearField();
   void SaveSetup();
   void LoadSetup();

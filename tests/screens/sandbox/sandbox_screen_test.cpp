@@ -197,6 +197,24 @@ TEST_F(SandboxScreenTest, ASavedSlotComesBackAfterTheFieldIsCleared) {
   bf::PlayerPrefs::OpenInMemory();
 }
 
+TEST_F(SandboxScreenTest, TheBattlefieldButtonMovesTheBlocksOntoTheNextBattleScenesGround) {
+  LoadSandbox();
+  ASSERT_EQ(Army().Drop(Block("Knight", 6, 10, 0)), "");
+  ASSERT_EQ(Army().Drop(Block("Orc Warrior", 4, -10, 0)), "");
+  Press("SandboxScreen.ChangeBattlefield");
+  Frames(1);
+  EXPECT_EQ(Army().setup().battlefield, "Forest");
+  EXPECT_EQ(Screen().battlefieldText->text, "Forest");
+  EXPECT_EQ(Army().PlayersAlive(), 6);
+  EXPECT_EQ(Army().EnemiesAlive(), 4);
+  EXPECT_EQ(Army().setup().blocks.size(), 2u);
+  ChooseCount(10);
+  TapField(20, 0);
+  EXPECT_EQ(Army().PlayersAlive(), 16) << "the new ground takes fingers as the old one did";
+  Press("SandboxScreen.ChangeBattlefield");
+  EXPECT_EQ(Army().setup().battlefield, "Desert") << "after the last battle scene comes the first again";
+}
+
 TEST_F(SandboxScreenTest, TheBackKeyLeadsToTheMenuFromTheBattle) {
   LoadSandbox();
   ASSERT_EQ(Army().Drop(Block("Swordsman", 4, 15, 0)), "");
