@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_checks.h"
+#include "app/setup_check.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
@@ -122,11 +123,14 @@ ValidationReport ValidateAssets(const fs::path& root) {
   const auto resources = NamesUnder(root, "resources");
   for (const auto& name : resources) CheckResource(*db, name, errors);
   errors.AddAll(UnwinnableLevels(*db));
+  const auto setups = NamesUnder(root, "setups");
+  for (const auto& name : setups) errors.AddAll(CheckSetup(*db, "setups/" + name + ".json"));
 
   report.errors = errors.Take();
   report.scenes = static_cast<int>(scenes.size());
   report.templates = static_cast<int>(templates.size());
   report.resources = static_cast<int>(resources.size());
+  report.setups = static_cast<int>(setups.size());
   return report;
 }
 

@@ -12,11 +12,12 @@ struct ValidationReport {
   int scenes = 0;
   int templates = 0;
   int resources = 0;
-  int files() const { return 1 + scenes + templates + resources; }  // project.json is the 1
+  int setups = 0;  // sandbox setups under setups/
+  int files() const { return 1 + scenes + templates + resources + setups; }  // project.json is the 1
 };
 
 // project.json, every scene of the build list and under scenes/, every template under
-// prefabs/, every data asset under resources/.
+// prefabs/, every data asset under resources/, every sandbox setup under setups/.
 ValidationReport ValidateAssets(const std::filesystem::path& root);
 
 }  // namespace bf::app

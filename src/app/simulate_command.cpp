@@ -6,6 +6,7 @@
 #include "app/command.h"
 #include "app/common_options.h"
 #include "app/simulate.h"
+#include "app/simulate_setup.h"
 #include "platform/core/log.h"
 
 namespace bf::app {
@@ -16,6 +17,9 @@ struct SimulateArguments {
   std::vector<std::string> places;
   int hero = -1;
   std::string dataDir;
+  std::string setup;
+  bool levelGiven = false;
+  bool seedGiven = false;
 };
 
 // The option's text checked before it becomes a float, so that "nan", "inf" or 1e39 get the same
@@ -27,7 +31,36 @@ std::string SecondsProblem(const std::string& text) {
   return simulate::MaxSecondsProblem(seconds);
 }
 
+// A sandbox setup instead of a catalogue level: the battle's outcome and what it cost.
+int SimulateSetup(SimulateArguments& args) {
+  if (args.levelGiven || !args.places.empty() || args.hero >= 0) {
+    PrintError("--setup fights the setup's own armies: leave out --level, --place and --hero");
+    return kExitUsage;
+  }
+  simulate::SetupOptions options;
+  options.file = args.setup;
+  options.assets = args.options.assets;
+  options.maxSeconds = args.options.maxSeconds;
+  if (args.seedGiven) options.seed = args.options.seed;
+  Debug::SetEcho(false);
+  simulate::SetupResult result;
+  std::string error;
+  const bool ran = simulate::RunSetup(options, result, error);
+  Debug::SetEcho(true);
+  if (!ran) {
+    PrintError(error);
+    return kExitUsage;
+  }
+  std::cout << result.ToJson() << std::endl;
+  return 0;
+}
+
 int Simulate(SimulateArguments& args) {
+  if (!args.setup.empty()) return SimulateSetup(args);
+  if (!args.levelGiven) {
+    PrintError("--level or --setup is required");
+    return kExitUsage;
+  }
   for (const std::string& text : args.places) {
     simulate::Placement placement;
     std::string error;
@@ -54,16 +87,27 @@ int Simulate(SimulateArguments& args) {
 }
 
 const CommandRegistration kSimulate(
-    {"simulate", "Fight one battle of a catalogue level headless and print the outcome as one JSON line",
+    {"simulate", "Fight one battle of a catalogue level or a sandbox setup headless and print the outcome as one JSON line",
      [](CLI::App& cli) -> CommandRun {
        auto args = std::make_shared<SimulateArguments>();
        AddAssetsOption(cli, args->options.assets);
-       cli.add_option("--level", args->options.level, "Catalogue level to fight, from 0")->required();
+       cli.add_option_function<int>(
+           "--level", [args](const int& level) {
+             args->options.level = level;
+             args->levelGiven = true;
+           },
+           "Catalogue level to fight, from 0");
+       cli.add_option("--setup", args->setup, "Sandbox setup file to fight instead of a level");
        cli.add_option("--place", args->places,
                       "Troop type TROOP on troop cell (I, J), as TROOP@I,J; repeatable");
        cli.add_option("--hero", args->hero, "Hero cell K that takes the saved hero")
            ->check(CLI::NonNegativeNumber);
-       cli.add_option("--seed", args->options.seed, "Seed of the random source");
+       cli.add_option_function<uint64_t>(
+           "--seed", [args](const uint64_t& seed) {
+             args->options.seed = seed;
+             args->seedGiven = true;
+           },
+           "Seed of the random source (with --setup: instead of the setup's own)");
        cli.add_option("--max-seconds", args->options.maxSeconds,
                       "Game seconds after which the battle is called off")
            ->type_name("SECONDS")

@@ -19,7 +19,8 @@ int Validate(const std::filesystem::path& assets) {
   std::cout.flush();
   if (!report.errors.empty()) return kExitFailure;
   std::cout << "All " << report.files() << " asset files are sound (project.json, " << report.scenes << " scenes, "
-            << report.templates << " templates, " << report.resources << " resources)" << std::endl;
+            << report.templates << " templates, " << report.resources << " resources, " << report.setups
+            << " setups)" << std::endl;
   return 0;
 }
 

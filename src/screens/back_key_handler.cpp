@@ -12,6 +12,7 @@
 #include "screens/load_screen_manager.h"
 #include "screens/menu.h"
 #include "screens/message_dialog.h"
+#include "screens/sandbox/sandbox_screen.h"
 #include "services/privacy_policy_base.h"
 
 namespace {
@@ -92,6 +93,10 @@ void BackKeyHandler::OfferWayOut() {
     if (!started) screen->Show_Mainmenu_Confirmation();
     else if (!over) screen->Pause();
     // Between the battle's end and its panel there is nothing to leave yet.
+    return;
+  }
+  if (SandboxScreen* sandbox = SandboxScreen::Instance.get()) {
+    sandbox->MainMenu();
     return;
   }
   if (Menu::Instance) {

@@ -8,6 +8,7 @@
 //   placement             ask whether to give up and return to the main menu
 //   battle                pause (and the next press resumes)
 //   end panel             go to the menu, as the panel's menu button does
+//   sandbox               go to the menu, whatever the sandbox's battle is doing
 //   end of the game       the way back of its BackToMenu
 //
 // The battle's last seconds before the end panel and a running loading screen ignore the key.

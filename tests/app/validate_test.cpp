@@ -247,4 +247,24 @@ TEST(ValidateCommand, LevelsThatCanNeverBeWonAreRejectedWithFileAndPath) {
   EXPECT_EQ(report.errors.size(), expected.size()) << Joined(report.errors);
 }
 
+// Sandbox setups are read with the sandbox's own rules: a bad one is named with its file and path,
+// and the shipped ones are counted among the sound files.
+TEST(ValidateCommand, SetupsAreCheckedAgainstTheSandboxRules) {
+  bftest::TempAssets copy;
+  fs::copy(BF_SOURCE_ASSETS_DIR, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  auto result = bftest::RunBannerfield({"validate", "--assets", copy.path().string()});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find(" 3 setups)"), std::string::npos) << result.out;
+
+  copy.Write("setups/Bad.json", R"({"battlefield": "Menu", "blocks": [
+      {"kind": "Orc Warrior", "count": 10, "at": [20, 0]},
+      {"kind": "Bowman", "count": -3, "at": [20, 0]}]})");
+  result = bftest::RunBannerfield({"validate", "--assets", copy.path().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  for (const char* line : {"setups/Bad.json: /battlefield: the scene \"Menu\" is no battle scene\n",
+                           "setups/Bad.json: /blocks/0/at: the block of 10 Orc Warrior spans x",
+                           "setups/Bad.json: /blocks/1/count: is -3, a block holds 1 to 50000 units\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin\n" << result.out;
+}
+
 }  // namespace
