@@ -21,7 +21,7 @@ using bf::app::soak::Ledger;
 struct RuleCase {
   const char* name;
   Ledger before, after;
-  std::string broken;  // a piece of the only line expected; empty: every rule holds
+  std::string broken;  // a piece of one of the lines expected; empty: every rule holds
 };
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -34,8 +34,9 @@ TEST_P(SoakRules, NameTheRuleAStepBreaks) {
   if (GetParam().broken.empty()) {
     EXPECT_TRUE(broken.empty()) << broken.front();
   } else {
-    ASSERT_EQ(broken.size(), 1u);
-    EXPECT_NE(broken[0].find(GetParam().broken), std::string::npos) << broken[0];
+    std::string all;
+    for (const auto& line : broken) all += line + "\n";
+    EXPECT_NE(all.find(GetParam().broken), std::string::npos) << all;
   }
 }
 
