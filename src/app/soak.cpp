@@ -40,42 +40,62 @@ class Player {
 
   Json Send(const Json& command) {
     ++commands_;
+    const std::string op = command.value("op", "");
+    if (op != "state" && op != "buttons") {
+      trail_.push_back(command.dump());
+      if (trail_.size() > kTrailLength) trail_.erase(trail_.begin());
+    }
     return driver::Answer(command.dump(), session_);
+  }
+  // The last commands that acted on the game, oldest first: how a session got where it is.
+  std::string Trail() const {
+    std::string text;
+    for (const auto& line : trail_) text += (text.empty() ? "" : " ") + line;
+    return text;
   }
   long commands() const { return commands_; }
   bool ending() const { return session_.ending(); }
 
   Json State() { return Send({{"op", "state"}}); }
 
-  // The visible buttons' actions, in screen order, with their index among those of one action.
-  std::vector<std::pair<std::string, int>> Buttons() {
-    std::vector<std::pair<std::string, int>> found;
+  // A visible button: its action (empty for one bound in code only), its index among the
+  // visible buttons of that action, and its centre on the screen.
+  struct Shown {
+    std::string action;
+    int index = 0;
+    double x = 0, y = 0;
+  };
+  std::vector<Shown> Buttons() {
+    std::vector<Shown> found;
     const Json reply = Send({{"op", "buttons"}});
     if (!reply.value("ok", false)) return found;
     std::map<std::string, int> seen;
     for (const auto& button : Field(reply, "buttons")) {
       const std::string action = button.value("action", "");
-      if (action.empty() || LeavesTheGame(action)) continue;
-      found.emplace_back(action, seen[action]++);
+      if (LeavesTheGame(action)) continue;
+      const Json& rect = Field(button, "rect");
+      found.push_back({action, seen[action]++, rect.value("x", 0.0) + rect.value("width", 0.0) / 2,
+                       rect.value("y", 0.0) + rect.value("height", 0.0) / 2});
     }
     return found;
   }
-  bool Press(const std::string& action, int index = 0) {
-    return Send({{"op", "press"}, {"action", action}, {"index", index}}).value("ok", false);
+  // A button without an action is tapped where it shows, as a finger would.
+  bool Press(const Shown& button) {
+    if (button.action.empty()) return Send({{"op", "tap"}, {"screen", {button.x, button.y}}}).value("ok", false);
+    return Send({{"op", "press"}, {"action", button.action}, {"index", button.index}}).value("ok", false);
   }
   bool PressIfShown(const std::string& action) {
-    for (const auto& [shown, index] : Buttons())
-      if (shown == action) return Press(action, index);
+    for (const auto& button : Buttons())
+      if (button.action == action) return Press(button);
     return false;
   }
   // A random visible button, its action not among `avoid`.
   bool PressAny(const std::vector<std::string>& avoid = {}) {
-    std::vector<std::pair<std::string, int>> choices;
+    std::vector<Shown> choices;
     for (const auto& button : Buttons())
-      if (std::find(avoid.begin(), avoid.end(), button.first) == avoid.end()) choices.push_back(button);
+      if (std::find(avoid.begin(), avoid.end(), button.action) == avoid.end()) choices.push_back(button);
     if (choices.empty()) return false;
-    const auto& [action, index] = choices[Pick(choices.size())];
-    return Press(action, index);
+    return Press(choices[static_cast<size_t>(Pick(choices.size()))]);
   }
   void Wait(double seconds) { Send({{"op", "wait"}, {"seconds", seconds}}); }
   bool WaitFor(const std::string& until, double timeout) {
@@ -115,6 +135,8 @@ class Player {
   driver::Session session_;
   std::mt19937_64 random_;
   long commands_ = 0;
+  static constexpr size_t kTrailLength = 40;
+  std::vector<std::string> trail_;
 };
 
 bool IsBattleScene(const Json& state) { return Field(state, "battleStarted").is_boolean(); }
@@ -128,17 +150,19 @@ bool Flag(const Json& state, const char* name) {
 void LeaveLevel(Player& player) {
   player.PressIfShown("GameUIManager.NextLevel") || player.PressIfShown("GameUIManager.Restart") ||
       player.PressIfShown("GameUIManager.MainMenu") || player.PressIfShown("BackToMenu.GoToMainMenu") ||
-      player.PressAny();
+      player.PressAny() || player.Send({{"op", "back"}}).value("ok", false);  // no button: the back key
   player.Wait(3);
 }
 
 // What the screen offers, for a message about a session that got stuck.
 std::string Describe(Player& player) {
   const Json state = player.State();
-  std::string text = "scene " + Field(state, "scene").dump() + ", battleStarted " +
+  std::string text = "scene " + Field(state, "scene").dump() + ", timeScale " + Field(state, "timeScale").dump() +
+                     ", battleStarted " +
                      Field(state, "battleStarted").dump() + ", battleOver " + Field(state, "battleOver").dump() +
                      ", dialog " + Field(state, "dialog").dump() + ", buttons:";
-  for (const auto& [action, index] : player.Buttons()) text += " " + action + "#" + std::to_string(index);
+  for (const auto& button : player.Buttons())
+    text += " " + (button.action.empty() ? "(no action)" : button.action) + "#" + std::to_string(button.index);
   return text;
 }
 
@@ -241,7 +265,7 @@ bool PlayVisit(Player& player) {
     player.WaitFor("noAd", 30);
   }
   const auto buttons = player.Buttons();
-  const bool won = std::any_of(buttons.begin(), buttons.end(), [](const auto& b) { return b.first == "GameUIManager.NextLevel"; });
+  const bool won = std::any_of(buttons.begin(), buttons.end(), [](const auto& b) { return b.action == "GameUIManager.NextLevel"; });
   const double roll = player.Uniform(0, 1);
   // A won level is left by its own button: a skip on top of the win would skip the next one too.
   if (won && roll < 0.85) {
@@ -294,6 +318,7 @@ bool Run(const Options& options, Result& result, std::string& error,
       Player player(*run, options.seed);
       Ledger before = ReadLedger(*PlayerPrefs::Current());
       int visitsWithoutALevel = 0;
+      std::string trailIntoTheFirst;  // the commands that led into the first of those visits
       while (result.levels < options.levels && !player.ending()) {
         if (!ReachBattle(player)) {
           error = "the session never reached a battle (after " + std::to_string(result.levels) + " levels)";
@@ -304,10 +329,11 @@ bool Run(const Options& options, Result& result, std::string& error,
         const bool played = PlayVisit(player);
         if (played) ++result.levels;
         visitsWithoutALevel = played ? 0 : visitsWithoutALevel + 1;
+        if (visitsWithoutALevel == 1) trailIntoTheFirst = player.Trail();
         if (visitsWithoutALevel > kMostVisitsWithoutALevel) {
           result.broken = "after level " + std::to_string(result.levels) + ": the session is stuck, " +
                           std::to_string(visitsWithoutALevel) + " battle scene visits without a battle; " +
-                          Describe(player);
+                          Describe(player) + "; the commands into the first of them: " + trailIntoTheFirst;
           break;
         }
         const Ledger after = ReadLedger(*PlayerPrefs::Current());
