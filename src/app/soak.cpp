@@ -11,6 +11,7 @@
 #include "app/launch.h"
 #include "app/soak_rules.h"
 #include "army/grid_manager.h"
+#include "army/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -167,10 +168,15 @@ std::string Describe(Player& player) {
 }
 
 // Menus, dialogs and the shop, until the session stands in a battle scene (or gives up).
-bool ReachBattle(Player& player) {
+enum class Reached { Battle, EndOfLadder, Nothing };
+
+bool AtTheEndOfTheLadder(const Json& state) { return Field(state, "scene") == LevelManager::kEndScene; }
+
+Reached ReachBattle(Player& player) {
   for (int tries = 0; tries < 200 && !player.ending(); ++tries) {
     const Json state = player.State();
-    if (IsBattleScene(state)) return true;
+    if (IsBattleScene(state)) return Reached::Battle;
+    if (AtTheEndOfTheLadder(state)) return Reached::EndOfLadder;
     if (!Field(state, "dialog").is_null() && player.Chance(0.8)) {
       player.PressAny();
       player.Wait(0.5);
@@ -187,7 +193,8 @@ bool ReachBattle(Player& player) {
       player.PressAny();
     player.Wait(1.0);
   }
-  return IsBattleScene(player.State());
+  const Json state = player.State();
+  return IsBattleScene(state) ? Reached::Battle : AtTheEndOfTheLadder(state) ? Reached::EndOfLadder : Reached::Nothing;
 }
 
 // One visit to a battle scene: placement, maybe the battle, the result screen, and a way out.
@@ -290,64 +297,84 @@ std::string AtLevel(const Result& result, const std::vector<std::string>& broken
   return text;
 }
 
+// One session, from a first start on an empty data folder to the end of the ladder (or to the
+// levels asked for, a broken rule or a game that cannot go on). Whether it could be played.
+bool PlaySession(const GameOptions& game, int levels, Result& result, std::string& error,
+                 const std::function<void(const Result&)>& progress) {
+  auto run = GameRun::Start(game, error);
+  if (!run) return false;
+  Player player(*run, game.seed);
+  Ledger before = ReadLedger(*PlayerPrefs::Current());
+  int visitsWithoutALevel = 0;
+  std::string trailIntoTheFirst;  // the commands that led into the first of those visits
+  const long framesBefore = result.frames, commandsBefore = result.commands;
+  auto count = [&] {
+    result.commands = commandsBefore + player.commands();
+    result.frames = framesBefore + run->engine().frameCount();
+  };
+  bool ran = true;
+  while (result.levels < levels && !player.ending()) {
+    const Reached reached = ReachBattle(player);
+    if (reached == Reached::EndOfLadder) break;
+    if (reached == Reached::Nothing) {
+      error = "the session never reached a battle (after " + std::to_string(result.levels) + " levels); " +
+              Describe(player);
+      ran = false;
+      break;
+    }
+    ++result.visits;
+    const bool played = PlayVisit(player);
+    if (played) ++result.levels;
+    visitsWithoutALevel = played ? 0 : visitsWithoutALevel + 1;
+    if (visitsWithoutALevel == 1) trailIntoTheFirst = player.Trail();
+    if (visitsWithoutALevel > kMostVisitsWithoutALevel) {
+      result.broken = "after level " + std::to_string(result.levels) + ": the session is stuck, " +
+                      std::to_string(visitsWithoutALevel) + " battle scene visits without a battle; " +
+                      Describe(player) + "; the commands into the first of them: " + trailIntoTheFirst;
+      break;
+    }
+    const Ledger after = ReadLedger(*PlayerPrefs::Current());
+    if (const auto broken = BrokenRules(before, after); !broken.empty()) {
+      result.broken = AtLevel(result, broken);
+      break;
+    }
+    before = after;
+    count();
+    if (played && progress) progress(result);
+  }
+  count();
+  return ran;
+}
+
 }  // namespace
 
 bool Run(const Options& options, Result& result, std::string& error,
          const std::function<void(const Result&)>& progress) {
-  fs::path dataDir = options.dataDir;
   fs::path throwaway;
-  if (dataDir.empty()) {
+  if (options.dataDir.empty()) {
     std::string pattern = (fs::temp_directory_path() / "bannerfield-soak-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
       error = "cannot make a throwaway data folder in " + fs::temp_directory_path().string();
       return false;
     }
-    dataDir = throwaway = pattern;
+    throwaway = pattern;
   }
   GameOptions game;
   game.assets = options.assets;
-  game.dataDir = dataDir;
-  game.seed = options.seed;
   game.headless = true;
   bool ran = true;
-  {
-    auto run = GameRun::Start(game, error);
-    if (!run) {
+  // A session that reaches the end of the ladder is over; the next starts afresh, as a new player.
+  while (ran && result.broken.empty() && result.levels < options.levels) {
+    ++result.sessions;
+    const fs::path root = throwaway.empty() ? options.dataDir : throwaway;
+    game.dataDir = result.sessions == 1 && !options.dataDir.empty() ? root
+                                                                    : root / ("session-" + std::to_string(result.sessions));
+    game.seed = options.seed + static_cast<uint64_t>(result.sessions - 1);
+    const int levelsBefore = result.levels;
+    ran = PlaySession(game, options.levels, result, error, progress);
+    if (ran && result.broken.empty() && result.levels == levelsBefore && result.levels < options.levels) {
+      error = "a whole session ended without a level played";
       ran = false;
-    } else {
-      Player player(*run, options.seed);
-      Ledger before = ReadLedger(*PlayerPrefs::Current());
-      int visitsWithoutALevel = 0;
-      std::string trailIntoTheFirst;  // the commands that led into the first of those visits
-      while (result.levels < options.levels && !player.ending()) {
-        if (!ReachBattle(player)) {
-          error = "the session never reached a battle (after " + std::to_string(result.levels) + " levels)";
-          ran = false;
-          break;
-        }
-        ++result.visits;
-        const bool played = PlayVisit(player);
-        if (played) ++result.levels;
-        visitsWithoutALevel = played ? 0 : visitsWithoutALevel + 1;
-        if (visitsWithoutALevel == 1) trailIntoTheFirst = player.Trail();
-        if (visitsWithoutALevel > kMostVisitsWithoutALevel) {
-          result.broken = "after level " + std::to_string(result.levels) + ": the session is stuck, " +
-                          std::to_string(visitsWithoutALevel) + " battle scene visits without a battle; " +
-                          Describe(player) + "; the commands into the first of them: " + trailIntoTheFirst;
-          break;
-        }
-        const Ledger after = ReadLedger(*PlayerPrefs::Current());
-        if (const auto broken = BrokenRules(before, after); !broken.empty()) {
-          result.broken = AtLevel(result, broken);
-          break;
-        }
-        before = after;
-        result.commands = player.commands();
-        result.frames = run->engine().frameCount();
-        if (played && progress) progress(result);
-      }
-      result.commands = player.commands();
-      result.frames = run->engine().frameCount();
     }
   }
   if (!throwaway.empty()) {

@@ -19,6 +19,7 @@ struct Options {
 
 struct Result {
   int levels = 0;        // levels played to the end
+  int sessions = 0;      // sessions begun: each that reaches the end of the ladder is followed by a new one
   int visits = 0;        // battle scenes entered (also those left early)
   long commands = 0;     // driver commands given
   long frames = 0;

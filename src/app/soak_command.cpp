@@ -30,7 +30,7 @@ int Soak(const soak::Options& options, bool quiet) {
     PrintError(error);
     return kExitFailure;
   }
-  nlohmann::json line{{"levels", result.levels}, {"visits", result.visits}, {"commands", result.commands},
+  nlohmann::json line{{"levels", result.levels}, {"sessions", result.sessions}, {"visits", result.visits}, {"commands", result.commands},
                       {"frames", result.frames}, {"seconds", seconds()}, {"seed", options.seed},
                       {"ok", result.broken.empty()}};
   if (!result.broken.empty()) line["broken"] = result.broken;

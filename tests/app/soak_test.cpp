@@ -40,9 +40,9 @@ TEST_P(SoakRules, NameTheRuleAStepBreaks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SoakRules,
-    ::testing::Values(RuleCase{"level won", kStart, {160, 4, 4, {"Wizard1"}}, ""},
+// Built once in a function: gcc 12 at -O2 misreads the sets of brace-built temporaries as uninitialised.
+const std::vector<RuleCase>& RuleCases() {
+  static const std::vector<RuleCase> cases{RuleCase{"level won", kStart, {160, 4, 4, {"Wizard1"}}, ""},
                       RuleCase{"level lost", kStart, kStart, ""},
                       RuleCase{"level skipped", kStart, {100, 4, 3, {"Wizard1"}}, ""},
                       RuleCase{"item bought", kStart, {40, 3, 3, {"Wizard1", "Hero2"}}, ""},
@@ -51,8 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"two levels at once", kStart, {100, 5, 4, {"Wizard1"}}, "\"currentLevel\" went from 3 to 5"},
                       RuleCase{"reached ahead of next", kStart, {100, 3, 4, {"Wizard1"}}, "is ahead of"},
                       RuleCase{"item lost", kStart, {100, 3, 3, {}}, "\"Wizard1\" was owned"},
-                      RuleCase{"coins gone for nothing", kStart, {70, 4, 4, {"Wizard1"}}, "with nothing bought"}),
-    [](const auto& info) { return bftest::TestName(info.param.name); });
+                      RuleCase{"coins gone for nothing", kStart, {70, 4, 4, {"Wizard1"}}, "with nothing bought"}};
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SoakRules, ::testing::ValuesIn(RuleCases()),
+                         [](const auto& info) { return bftest::TestName(info.param.name); });
 
 TEST(SoakLedger, CountsItemsAndChestHeroesAsOwnedButNotAdProgress) {
   auto store = bf::SettingsStore::InMemory();
