@@ -25,7 +25,16 @@ struct RuleCase {
 };
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
-const Ledger kStart{100, 3, 3, {"Wizard1"}};
+// Built field by field: gcc 12 at -O2 misreads a set inside brace-built temporaries as uninitialised.
+Ledger L(int32_t coins, int32_t currentLevel, int32_t level, std::vector<std::string> owned) {
+  Ledger ledger;
+  ledger.coins = coins;
+  ledger.currentLevel = currentLevel;
+  ledger.level = level;
+  ledger.owned.insert(owned.begin(), owned.end());
+  return ledger;
+}
+const Ledger kStart = L(100, 3, 3, {"Wizard1"});
 
 class SoakRules : public ::testing::TestWithParam<RuleCase> {};
 
@@ -40,18 +49,17 @@ TEST_P(SoakRules, NameTheRuleAStepBreaks) {
   }
 }
 
-// Built once in a function: gcc 12 at -O2 misreads the sets of brace-built temporaries as uninitialised.
 const std::vector<RuleCase>& RuleCases() {
-  static const std::vector<RuleCase> cases{RuleCase{"level won", kStart, {160, 4, 4, {"Wizard1"}}, ""},
+  static const std::vector<RuleCase> cases{RuleCase{"level won", kStart, L(160, 4, 4, {"Wizard1"}), ""},
                       RuleCase{"level lost", kStart, kStart, ""},
-                      RuleCase{"level skipped", kStart, {100, 4, 3, {"Wizard1"}}, ""},
-                      RuleCase{"item bought", kStart, {40, 3, 3, {"Wizard1", "Hero2"}}, ""},
-                      RuleCase{"wallet negative", kStart, {-5, 4, 4, {"Wizard1", "Hero2"}}, "holds -5 coins"},
-                      RuleCase{"level counter back", kStart, {100, 2, 2, {"Wizard1"}}, "\"currentLevel\" went from 3 to 2"},
-                      RuleCase{"two levels at once", kStart, {100, 5, 4, {"Wizard1"}}, "\"currentLevel\" went from 3 to 5"},
-                      RuleCase{"reached ahead of next", kStart, {100, 3, 4, {"Wizard1"}}, "is ahead of"},
-                      RuleCase{"item lost", kStart, {100, 3, 3, {}}, "\"Wizard1\" was owned"},
-                      RuleCase{"coins gone for nothing", kStart, {70, 4, 4, {"Wizard1"}}, "with nothing bought"}};
+                      RuleCase{"level skipped", kStart, L(100, 4, 3, {"Wizard1"}), ""},
+                      RuleCase{"item bought", kStart, L(40, 3, 3, {"Wizard1", "Hero2"}), ""},
+                      RuleCase{"wallet negative", kStart, L(-5, 4, 4, {"Wizard1", "Hero2"}), "holds -5 coins"},
+                      RuleCase{"level counter back", kStart, L(100, 2, 2, {"Wizard1"}), "\"currentLevel\" went from 3 to 2"},
+                      RuleCase{"two levels at once", kStart, L(100, 5, 4, {"Wizard1"}), "\"currentLevel\" went from 3 to 5"},
+                      RuleCase{"reached ahead of next", kStart, L(100, 3, 4, {"Wizard1"}), "is ahead of"},
+                      RuleCase{"item lost", kStart, L(100, 3, 3, {}), "\"Wizard1\" was owned"},
+                      RuleCase{"coins gone for nothing", kStart, L(70, 4, 4, {"Wizard1"}), "with nothing bought"}};
   return cases;
 }
 
