@@ -41,7 +41,7 @@ class StateMachine {
   // Node-based, so a list keeps its address while other classes are added.
   std::unordered_map<std::type_index, std::vector<Transition>> _transitions;
   // Until the first SetState only any-transitions can fire.
-  const std::vector<Transition> _noTransitionsYet;
+  const std::vector<Transition> _noTransitionsYet{};
   const std::vector<Transition>* _currentTransitions = &_noTransitionsYet;
   std::vector<Transition> _anyTransitions;
 };

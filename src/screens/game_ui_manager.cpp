@@ -373,8 +373,11 @@ BF_COMPONENT(GameUIManager) {
       {"GameUIManager.MainMenu", &GameUIManager::MainMenu},
       {"GameUIManager.PresentChest", &GameUIManager::PresentChest},
   };
-  for (const auto& [name, op] : operations)
-    bf::UiActions::Register(name, [op](bf::GameObject&) {
+  // A named copy for the capture: clang 14 cannot capture a structured binding.
+  for (const auto& entry : operations) {
+    const auto op = entry.second;
+    bf::UiActions::Register(entry.first, [op](bf::GameObject&) {
       if (GameUIManager* screen = GameUIManager::Instance.get()) (screen->*op)();
     });
+  }
 }
