@@ -20,15 +20,25 @@ void Animator::Start() {
 }
 
 void Animator::bindParts() {
-  if (bound_ || !controller) return;
-  bound_ = true;
-  for (const AnimClip& c : controller->states)
-    for (const AnimTrack& t : c.tracks) part(t.path);
+  const AnimationController* c = controller.get();
+  if (!c || bound_ == c) return;
+  // Another controller than the one bound: its tracks may name other parts. Parts found before
+  // keep the rest pose they were found in.
+  bound_ = c;
+  stateParts_.clear();
+  stateParts_.reserve(c->states.size());
+  for (const AnimClip& clip : c->states) {
+    std::vector<size_t>& indices = stateParts_.emplace_back();
+    indices.reserve(clip.tracks.size());
+    for (const AnimTrack& t : clip.tracks) indices.push_back(part(t.path));
+  }
+  clip_ = nullptr;
+  clipParts_ = nullptr;
 }
 
-Animator::Part* Animator::part(const std::string& path) {
-  for (auto& [p, part] : parts_)
-    if (p == path) return part.object ? &part : nullptr;
+size_t Animator::part(const std::string& path) {
+  for (size_t i = 0; i < parts_.size(); ++i)
+    if (parts_[i].first == path) return i;
   Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
   Part p;
   if (t) {
@@ -38,7 +48,7 @@ Animator::Part* Animator::part(const std::string& path) {
     p.restScale = t->localScale();
   }
   parts_.emplace_back(path, p);
-  return t ? &parts_.back().second : nullptr;
+  return parts_.size() - 1;
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
@@ -55,6 +65,7 @@ void Animator::Play(const std::string& state, float normalizedTime) {
   if (!c) return;
   bindParts();
   clip_ = c;
+  clipParts_ = &stateParts_[static_cast<size_t>(c - controller->states.data())];
   current_ = state;
   time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * c->duration;
   applyPose();
@@ -103,10 +114,10 @@ AnimKey sample(const std::vector<AnimKey>& keys, float t) {
 }  // namespace
 
 void Animator::applyPose() {
-  if (!clip_) return;
-  for (const AnimTrack& track : clip_->tracks) {
-    Part* p = part(track.path);
-    if (!p) continue;
+  if (!clip_ || !clipParts_) return;
+  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
+    const AnimTrack& track = clip_->tracks[i];
+    Part* p = &parts_[(*clipParts_)[i]].second;
     GameObject* o = p->object.get();
     if (!o) continue;
     const AnimKey k = sample(track.keys, time_);

@@ -64,15 +64,19 @@ class Animator : public Component {
     Quaternion restRotation;
     Vector3 restScale;
   };
+  // Finds every part the controller's clips move, once: each clip's tracks then name their
+  // parts by index, so a frame's pose looks up no path.
   void bindParts();
   void applyPose();
-  Part* part(const std::string& path);
+  size_t part(const std::string& path);
 
   std::string current_;
   const AnimClip* clip_ = nullptr;
+  const std::vector<size_t>* clipParts_ = nullptr;  // part of each track of clip_
   float time_ = 0;
   std::vector<std::pair<std::string, Part>> parts_;
-  bool bound_ = false;
+  std::vector<std::vector<size_t>> stateParts_;  // per state of the bound controller
+  const AnimationController* bound_ = nullptr;
 };
 
 }  // namespace bf

@@ -21,11 +21,19 @@ btTransform ColliderWorldPose(const Collider& c) {
 
 namespace {
 
-// The nearest rigidbody in the world on the collider's object or above it.
-BodyEntry* OwningBody(const Collider& c) {
+// The first rigidbody in the world among an object's components.
+BodyEntry* BodyOn(const GameObject& o) {
+  for (const auto& comp : o.components())
+    if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physicsEntry()) return rb->physicsEntry();
+  return nullptr;
+}
+
+// The nearest rigidbody in the world on the collider's object or above it; carriers maps each
+// object that carries a body in the world to its first one.
+BodyEntry* OwningBody(const Collider& c, const std::unordered_map<const GameObject*, BodyEntry*>& carriers) {
+  if (carriers.empty()) return nullptr;
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    for (const auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physicsEntry()) return rb->physicsEntry();
+    if (auto it = carriers.find(&t->gameObject()); it != carriers.end()) return it->second;
   return nullptr;
 }
 
@@ -60,11 +68,17 @@ void WorldImpl::Sync(bool force) {
 }
 
 void WorldImpl::SyncMembership() {
+  // The objects that carry bodies, found from the few bodies rather than from every collider's
+  // components and those of the objects above it.
+  std::unordered_map<const GameObject*, BodyEntry*> carriers;
+  for (auto& b : bodies)
+    if (b->rb) carriers.try_emplace(&b->rb->gameObject(), nullptr);
+  for (auto& [object, body] : carriers) body = BodyOn(*object);
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
     Collider* c = e.handle.get();
     if (!c) continue;
-    BodyEntry* want = OwningBody(*c);
+    BodyEntry* want = OwningBody(*c, carriers);
     const bool solid = want && !c->isTrigger && c->canJoinRigidbody();
     const Vector3 scale = AbsScale(c->transform());
     const ShapeKey key = c->shapeKey();
