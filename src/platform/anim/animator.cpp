@@ -28,9 +28,18 @@ void Animator::bindParts() {
   stateParts_.clear();
   stateParts_.reserve(c->states.size());
   for (const AnimClip& clip : c->states) {
-    std::vector<size_t>& indices = stateParts_.emplace_back();
-    indices.reserve(clip.tracks.size());
-    for (const AnimTrack& t : clip.tracks) indices.push_back(part(t.path));
+    std::vector<Bound>& tracks = stateParts_.emplace_back();
+    tracks.reserve(clip.tracks.size());
+    for (const AnimTrack& t : clip.tracks) {
+      Bound b;
+      b.part = part(t.path);
+      for (const AnimKey& k : t.keys) {
+        b.moves = b.moves || k.position != Vector3(0, 0, 0);
+        b.turns = b.turns || k.rotation != Vector3(0, 0, 0);
+        b.scales = b.scales || k.scale != Vector3(1, 1, 1);
+      }
+      tracks.push_back(b);
+    }
   }
   clip_ = nullptr;
   clipParts_ = nullptr;
@@ -117,14 +126,20 @@ void Animator::applyPose() {
   if (!clip_ || !clipParts_) return;
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {
     const AnimTrack& track = clip_->tracks[i];
-    Part* p = &parts_[(*clipParts_)[i]].second;
-    GameObject* o = p->object.get();
+    const Bound& b = (*clipParts_)[i];
+    const Part& p = parts_[b.part].second;
+    GameObject* o = p.object.get();
     if (!o) continue;
-    const AnimKey k = sample(track.keys, time_);
+    // A value the track leaves at rest is still put back (something else may have moved it),
+    // but without sampling; a value already in place is not written again.
+    const AnimKey k = (b.moves || b.turns || b.scales) ? sample(track.keys, time_) : AnimKey{};
     Transform& t = o->transform();
-    t.setLocalPosition(p->restPosition + k.position);
-    t.setLocalRotation(p->restRotation * QuaternionFromEuler(k.rotation));
-    t.setLocalScale(p->restScale * k.scale);
+    const Vector3 position = b.moves ? p.restPosition + k.position : p.restPosition;
+    const Quaternion rotation = b.turns ? p.restRotation * QuaternionFromEuler(k.rotation) : p.restRotation;
+    const Vector3 scale = b.scales ? p.restScale * k.scale : p.restScale;
+    if (t.localPosition() != position) t.setLocalPosition(position);
+    if (t.localRotation() != glm::normalize(rotation)) t.setLocalRotation(rotation);
+    if (t.localScale() != scale) t.setLocalScale(scale);
   }
 }
 

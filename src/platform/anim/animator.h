@@ -69,13 +69,18 @@ class Animator : public Component {
   void bindParts();
   void applyPose();
   size_t part(const std::string& path);
+  // A track's part and which of the part's values its keys change at all.
+  struct Bound {
+    size_t part = 0;
+    bool moves = false, turns = false, scales = false;
+  };
 
   std::string current_;
   const AnimClip* clip_ = nullptr;
-  const std::vector<size_t>* clipParts_ = nullptr;  // part of each track of clip_
+  const std::vector<Bound>* clipParts_ = nullptr;  // each track of clip_
   float time_ = 0;
   std::vector<std::pair<std::string, Part>> parts_;
-  std::vector<std::vector<size_t>> stateParts_;  // per state of the bound controller
+  std::vector<std::vector<Bound>> stateParts_;  // per state of the bound controller
   const AnimationController* bound_ = nullptr;
 };
 
