@@ -14,25 +14,18 @@ const AnimClip* AnimationController::Find(const std::string& name) const {
   return nullptr;
 }
 
-void Animator::Start() {
-  bindParts();
-  if (current_.empty() && controller) Play(controller->defaultState);
-}
-
-void Animator::bindParts() {
-  const AnimationController* c = controller.get();
-  if (!c || bound_ == c) return;
-  // Another controller than the one bound: its tracks may name other parts. Parts found before
-  // keep the rest pose they were found in.
-  bound_ = c;
-  stateParts_.clear();
-  stateParts_.reserve(c->states.size());
-  for (const AnimClip& clip : c->states) {
-    std::vector<Bound>& tracks = stateParts_.emplace_back();
+void AnimationController::bind() const {
+  if (bound_) return;
+  bound_ = true;
+  bindings_.reserve(states.size());
+  for (const AnimClip& clip : states) {
+    std::vector<TrackBinding>& tracks = bindings_.emplace_back();
     tracks.reserve(clip.tracks.size());
     for (const AnimTrack& t : clip.tracks) {
-      Bound b;
-      b.part = part(t.path);
+      TrackBinding b;
+      auto known = std::find(partPaths_.begin(), partPaths_.end(), t.path);
+      b.part = static_cast<size_t>(known - partPaths_.begin());
+      if (known == partPaths_.end()) partPaths_.push_back(t.path);
       for (const AnimKey& k : t.keys) {
         b.moves = b.moves || k.position != Vector3(0, 0, 0);
         b.turns = b.turns || k.rotation != Vector3(0, 0, 0);
@@ -41,23 +34,50 @@ void Animator::bindParts() {
       tracks.push_back(b);
     }
   }
-  clip_ = nullptr;
-  clipParts_ = nullptr;
 }
 
-size_t Animator::part(const std::string& path) {
-  for (size_t i = 0; i < parts_.size(); ++i)
-    if (parts_[i].first == path) return i;
-  Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
-  Part p;
-  if (t) {
-    p.object = &t->gameObject();
-    p.restPosition = t->localPosition();
-    p.restRotation = t->localRotation();
-    p.restScale = t->localScale();
+const std::vector<std::string>& AnimationController::partPaths() const {
+  bind();
+  return partPaths_;
+}
+
+const std::vector<AnimationController::TrackBinding>& AnimationController::bindings(const AnimClip& state) const {
+  bind();
+  return bindings_[static_cast<size_t>(&state - states.data())];
+}
+
+void Animator::Start() {
+  bindParts();
+  if (current_.empty() && controller) Play(controller->defaultState);
+}
+
+void Animator::bindParts() {
+  const AnimationController* c = controller.get();
+  if (!c || bound_ == c) return;
+  // Another controller than the one bound: its tracks may name other parts. A part found before
+  // keeps the rest pose it was found in.
+  bound_ = c;
+  std::vector<std::pair<std::string, Part>> before = std::move(parts_);
+  parts_.clear();
+  parts_.reserve(c->partPaths().size());
+  for (const std::string& path : c->partPaths()) {
+    auto known = std::find_if(before.begin(), before.end(), [&](const auto& p) { return p.first == path; });
+    if (known != before.end()) {
+      parts_.push_back(*known);
+      continue;
+    }
+    Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
+    Part p;
+    if (t) {
+      p.object = &t->gameObject();
+      p.restPosition = t->localPosition();
+      p.restRotation = t->localRotation();
+      p.restScale = t->localScale();
+    }
+    parts_.emplace_back(path, p);
   }
-  parts_.emplace_back(path, p);
-  return parts_.size() - 1;
+  clip_ = nullptr;
+  clipTracks_ = nullptr;
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
@@ -74,7 +94,7 @@ void Animator::Play(const std::string& state, float normalizedTime) {
   if (!c) return;
   bindParts();
   clip_ = c;
-  clipParts_ = &stateParts_[static_cast<size_t>(c - controller->states.data())];
+  clipTracks_ = &controller->bindings(*c);
   current_ = state;
   time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * c->duration;
   applyPose();
@@ -123,10 +143,10 @@ AnimKey sample(const std::vector<AnimKey>& keys, float t) {
 }  // namespace
 
 void Animator::applyPose() {
-  if (!clip_ || !clipParts_) return;
+  if (!clip_ || !clipTracks_) return;
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {
     const AnimTrack& track = clip_->tracks[i];
-    const Bound& b = (*clipParts_)[i];
+    const AnimationController::TrackBinding& b = (*clipTracks_)[i];
     const Part& p = parts_[b.part].second;
     GameObject* o = p.object.get();
     if (!o) continue;
