@@ -30,13 +30,18 @@ bf::GameObject* Quad(const char* name, bf::Transform& parent, const bf::Color& c
   return part;
 }
 
-// The camera is looked up once a frame for all the bars, not once per bar.
+// The camera is looked up once a frame for all the bars, not once per bar, also when there is
+// none (a battle fought headless); again within the frame only if the one found was destroyed.
 bf::Camera* FrameCamera() {
   static long frame = -1;
   static bf::Handle<bf::Camera> camera;
-  if (frame != bf::Time::frameCount() || !camera) {
+  static bool found = false;
+  static const bf::Engine* engine = nullptr;
+  if (frame != bf::Time::frameCount() || engine != &bf::Engine::current() || (found && !camera)) {
     frame = bf::Time::frameCount();
+    engine = &bf::Engine::current();
     camera.reset(bf::Camera::main());
+    found = camera.get() != nullptr;
   }
   return camera.get();
 }

@@ -14,31 +14,70 @@ const AnimClip* AnimationController::Find(const std::string& name) const {
   return nullptr;
 }
 
+void AnimationController::bind() const {
+  if (bound_) return;
+  bound_ = true;
+  bindings_.reserve(states.size());
+  for (const AnimClip& clip : states) {
+    std::vector<TrackBinding>& tracks = bindings_.emplace_back();
+    tracks.reserve(clip.tracks.size());
+    for (const AnimTrack& t : clip.tracks) {
+      TrackBinding b;
+      auto known = std::find(partPaths_.begin(), partPaths_.end(), t.path);
+      b.part = static_cast<size_t>(known - partPaths_.begin());
+      if (known == partPaths_.end()) partPaths_.push_back(t.path);
+      for (const AnimKey& k : t.keys) {
+        b.moves = b.moves || k.position != Vector3(0, 0, 0);
+        b.turns = b.turns || k.rotation != Vector3(0, 0, 0);
+        b.scales = b.scales || k.scale != Vector3(1, 1, 1);
+      }
+      tracks.push_back(b);
+    }
+  }
+}
+
+const std::vector<std::string>& AnimationController::partPaths() const {
+  bind();
+  return partPaths_;
+}
+
+const std::vector<AnimationController::TrackBinding>& AnimationController::bindings(const AnimClip& state) const {
+  bind();
+  return bindings_[static_cast<size_t>(&state - states.data())];
+}
+
 void Animator::Start() {
   bindParts();
   if (current_.empty() && controller) Play(controller->defaultState);
 }
 
 void Animator::bindParts() {
-  if (bound_ || !controller) return;
-  bound_ = true;
-  for (const AnimClip& c : controller->states)
-    for (const AnimTrack& t : c.tracks) part(t.path);
-}
-
-Animator::Part* Animator::part(const std::string& path) {
-  for (auto& [p, part] : parts_)
-    if (p == path) return part.object ? &part : nullptr;
-  Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
-  Part p;
-  if (t) {
-    p.object = &t->gameObject();
-    p.restPosition = t->localPosition();
-    p.restRotation = t->localRotation();
-    p.restScale = t->localScale();
+  const AnimationController* c = controller.get();
+  if (!c || bound_ == c) return;
+  // Another controller than the one bound: its tracks may name other parts. A part found before
+  // keeps the rest pose it was found in.
+  bound_ = c;
+  std::vector<std::pair<std::string, Part>> before = std::move(parts_);
+  parts_.clear();
+  parts_.reserve(c->partPaths().size());
+  for (const std::string& path : c->partPaths()) {
+    auto known = std::find_if(before.begin(), before.end(), [&](const auto& p) { return p.first == path; });
+    if (known != before.end()) {
+      parts_.push_back(*known);
+      continue;
+    }
+    Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
+    Part p;
+    if (t) {
+      p.object = &t->gameObject();
+      p.restPosition = t->localPosition();
+      p.restRotation = t->localRotation();
+      p.restScale = t->localScale();
+    }
+    parts_.emplace_back(path, p);
   }
-  parts_.emplace_back(path, p);
-  return t ? &parts_.back().second : nullptr;
+  clip_ = nullptr;
+  clipTracks_ = nullptr;
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
@@ -55,6 +94,7 @@ void Animator::Play(const std::string& state, float normalizedTime) {
   if (!c) return;
   bindParts();
   clip_ = c;
+  clipTracks_ = &controller->bindings(*c);
   current_ = state;
   time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * c->duration;
   applyPose();
@@ -103,17 +143,23 @@ AnimKey sample(const std::vector<AnimKey>& keys, float t) {
 }  // namespace
 
 void Animator::applyPose() {
-  if (!clip_) return;
-  for (const AnimTrack& track : clip_->tracks) {
-    Part* p = part(track.path);
-    if (!p) continue;
-    GameObject* o = p->object.get();
+  if (!clip_ || !clipTracks_) return;
+  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
+    const AnimTrack& track = clip_->tracks[i];
+    const AnimationController::TrackBinding& b = (*clipTracks_)[i];
+    const Part& p = parts_[b.part].second;
+    GameObject* o = p.object.get();
     if (!o) continue;
-    const AnimKey k = sample(track.keys, time_);
+    // A value the track leaves at rest is still put back (something else may have moved it),
+    // but without sampling; a value already in place is not written again.
+    const AnimKey k = (b.moves || b.turns || b.scales) ? sample(track.keys, time_) : AnimKey{};
     Transform& t = o->transform();
-    t.setLocalPosition(p->restPosition + k.position);
-    t.setLocalRotation(p->restRotation * QuaternionFromEuler(k.rotation));
-    t.setLocalScale(p->restScale * k.scale);
+    const Vector3 position = b.moves ? p.restPosition + k.position : p.restPosition;
+    const Quaternion rotation = b.turns ? p.restRotation * QuaternionFromEuler(k.rotation) : p.restRotation;
+    const Vector3 scale = b.scales ? p.restScale * k.scale : p.restScale;
+    if (t.localPosition() != position) t.setLocalPosition(position);
+    if (t.localRotation() != glm::normalize(rotation)) t.setLocalRotation(rotation);
+    if (t.localScale() != scale) t.setLocalScale(scale);
   }
 }
 

@@ -40,6 +40,22 @@ class AnimationController : public DataAsset {
   std::vector<AnimClip> states;
   std::string defaultState = "Idle";
   const AnimClip* Find(const std::string& name) const;
+
+  // A track as the animators that use this controller play it: the part it moves (an index into
+  // partPaths(), one entry per distinct path) and which of the part's values its keys change.
+  // Worked out once, when an animator first asks; the states are not changed after that.
+  struct TrackBinding {
+    size_t part = 0;
+    bool moves = false, turns = false, scales = false;
+  };
+  const std::vector<std::string>& partPaths() const;
+  const std::vector<TrackBinding>& bindings(const AnimClip& state) const;
+
+ private:
+  void bind() const;
+  mutable bool bound_ = false;
+  mutable std::vector<std::string> partPaths_;
+  mutable std::vector<std::vector<TrackBinding>> bindings_;  // per state
 };
 
 class Animator : public Component {
@@ -64,15 +80,17 @@ class Animator : public Component {
     Quaternion restRotation;
     Vector3 restScale;
   };
+  // Finds the parts the controller's clips move, once per controller: a frame's pose then
+  // reaches each part by index, looking up no path.
   void bindParts();
   void applyPose();
-  Part* part(const std::string& path);
 
   std::string current_;
   const AnimClip* clip_ = nullptr;
+  const std::vector<AnimationController::TrackBinding>* clipTracks_ = nullptr;  // of clip_
   float time_ = 0;
-  std::vector<std::pair<std::string, Part>> parts_;
-  bool bound_ = false;
+  std::vector<std::pair<std::string, Part>> parts_;  // as the bound controller's partPaths()
+  const AnimationController* bound_ = nullptr;
 };
 
 }  // namespace bf

@@ -67,6 +67,7 @@ class NavMeshAgent : public Component {
   struct AppliedParams {
     float speed = -1, acceleration = -1, radius = -1, height = -1;
     ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::NoObstacleAvoidance;
+    bool sampling = false;  // avoidance velocities are sampled this step
     bool operator==(const AppliedParams&) const = default;
   };
 
@@ -89,6 +90,9 @@ class NavMeshAgent : public Component {
   Vector3 velocity_{0, 0, 0};
   float remaining_ = 0;
   AppliedParams applied_;
+  // Nothing near moves otherwise than this agent and no wall is near: sampling velocities to
+  // step round the others would only find the one it already wants.
+  bool movesWithNeighbours_ = false;
   bool placementFailureLogged_ = false;
 };
 

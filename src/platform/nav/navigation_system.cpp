@@ -36,6 +36,9 @@ constexpr float kRetargetDistance = 1.0f;
 constexpr float kSlideDistance = 1.0f;
 constexpr float kExternalMoveEpsilon = 1e-3f;
 const float kDestinationExtents[3] = {2.0f, 4.0f, 2.0f};
+// An agent that closes on none of its neighbours faster than this (metres a second) has nothing
+// to step round: a block marching in step, or one spreading out.
+constexpr float kClosingSpeed = 0.5f;
 
 struct CrowdDeleter {
   void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
@@ -129,8 +132,12 @@ struct NavigationSystem::Detour {
 // The crowd's settings for an agent, from its fields; remembers them so changes are noticed.
 void NavigationSystem::crowdParams(NavMeshAgent& a, dtCrowdAgentParams* out) {
   NavMeshAgent::AppliedParams& applied = a.applied_;
-  applied = {std::max(a.speed, 0.0f), std::max(a.acceleration, 0.0f), std::max(a.radius, 0.0f),
-             std::max(a.height, 0.01f), a.obstacleAvoidanceType};
+  applied = {std::max(a.speed, 0.0f),
+             std::max(a.acceleration, 0.0f),
+             std::max(a.radius, 0.0f),
+             std::max(a.height, 0.01f),
+             a.obstacleAvoidanceType,
+             a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance && !a.movesWithNeighbours_};
   const float reach = std::max(applied.radius, 0.1f);
   dtCrowdAgentParams p{};
   p.radius = applied.radius;
@@ -141,7 +148,7 @@ void NavigationSystem::crowdParams(NavMeshAgent& a, dtCrowdAgentParams* out) {
   p.pathOptimizationRange = reach * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (applied.avoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+  if (applied.sampling) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(applied.avoidance) - 1);
   }
@@ -317,7 +324,22 @@ void NavigationSystem::removeFromCrowd(NavMeshAgent& a) {
   a.crowdIndex_ = -1;
 }
 
+bool NavigationSystem::movesWithNeighbours(const NavMeshAgent& a) const {
+  const dtCrowdAgent* ag = dt_->crowd->getAgent(a.crowdIndex_);
+  if (ag->boundary.getSegmentCount() > 0) return false;
+  for (int i = 0; i < ag->nneis; ++i) {
+    const dtCrowdAgent* other = dt_->crowd->getAgent(ag->neis[i].idx);
+    float offset[3], closing[3];
+    dtVsub(offset, other->npos, ag->npos);
+    dtVsub(closing, ag->vel, other->vel);
+    const float distance = dtMathSqrtf(dtVdot2D(offset, offset));
+    if (distance < 1e-4f || dtVdot2D(closing, offset) > kClosingSpeed * distance) return false;
+  }
+  return true;
+}
+
 void NavigationSystem::applyParams(NavMeshAgent& a) {
+  a.movesWithNeighbours_ = movesWithNeighbours(a);
   const NavMeshAgent::AppliedParams before = a.applied_;
   dtCrowdAgentParams params;
   crowdParams(a, &params);

@@ -68,6 +68,7 @@ class NavigationSystem : public EngineSystem {
   void recreateCrowd(int capacity, float maxRadius);
   // The crowd's settings for an agent, from its fields; remembered so that changes are noticed.
   static void crowdParams(NavMeshAgent& agent, dtCrowdAgentParams* out);
+  bool movesWithNeighbours(const NavMeshAgent& agent) const;
   void applyParams(NavMeshAgent& agent);
   void followExternalMove(NavMeshAgent& agent);
   void sync(NavMeshAgent& agent);

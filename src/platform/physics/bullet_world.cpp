@@ -21,11 +21,19 @@ btTransform ColliderWorldPose(const Collider& c) {
 
 namespace {
 
-// The nearest rigidbody in the world on the collider's object or above it.
-BodyEntry* OwningBody(const Collider& c) {
+// The first rigidbody in the world among an object's components.
+BodyEntry* BodyOn(const GameObject& o) {
+  for (const auto& comp : o.components())
+    if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physicsEntry()) return rb->physicsEntry();
+  return nullptr;
+}
+
+// The nearest rigidbody in the world on the collider's object or above it; carriers maps each
+// object that carries a body in the world to its first one.
+BodyEntry* OwningBody(const Collider& c, const std::unordered_map<const GameObject*, BodyEntry*>& carriers) {
+  if (carriers.empty()) return nullptr;
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    for (const auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physicsEntry()) return rb->physicsEntry();
+    if (auto it = carriers.find(&t->gameObject()); it != carriers.end()) return it->second;
   return nullptr;
 }
 
@@ -48,23 +56,30 @@ WorldImpl::~WorldImpl() {
   bodies.clear();
 }
 
-void WorldImpl::Sync(bool force) {
+void WorldImpl::Sync(bool force, bool forStep) {
   if (!Engine::exists()) return;
   Engine& engine = Engine::current();
-  if (!force && !membershipDirty && engine.frameCount() == syncedFrame && engine.fixedStepCount() == syncedFixedStep)
+  if (!force && !membershipDirty && !staticPosesBehind && engine.frameCount() == syncedFrame &&
+      engine.fixedStepCount() == syncedFixedStep)
     return;
   SyncMembership();
-  SyncPoses();
+  SyncPoses(forStep);
   syncedFrame = engine.frameCount();
   syncedFixedStep = engine.fixedStepCount();
 }
 
 void WorldImpl::SyncMembership() {
+  // The objects that carry bodies, found from the few bodies rather than from every collider's
+  // components and those of the objects above it.
+  std::unordered_map<const GameObject*, BodyEntry*> carriers;
+  for (auto& b : bodies)
+    if (b->rb) carriers.try_emplace(&b->rb->gameObject(), nullptr);
+  for (auto& [object, body] : carriers) body = BodyOn(*object);
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
     Collider* c = e.handle.get();
     if (!c) continue;
-    BodyEntry* want = OwningBody(*c);
+    BodyEntry* want = OwningBody(*c, carriers);
     const bool solid = want && !c->isTrigger && c->canJoinRigidbody();
     const Vector3 scale = AbsScale(c->transform());
     const ShapeKey key = c->shapeKey();
@@ -190,7 +205,7 @@ void WorldImpl::RebuildCompound(BodyEntry& b) {
   ApplySettings(b);
 }
 
-void WorldImpl::SyncPoses() {
+void WorldImpl::SyncPoses(bool forStep) {
   for (auto& owned : bodies) {
     BodyEntry& b = *owned;
     const Transform& t = b.rb->transform();
@@ -242,23 +257,75 @@ void WorldImpl::SyncPoses() {
     }
     if (moved && b.inWorld) world.updateSingleAabb(&body);
   }
+  // Colliders that ride along with a body first: with the bodies they make the region where a
+  // static collider can meet something this step.
+  MovingRegion region;
+  for (auto& owned : bodies)
+    if (owned->inWorld) region.Add(*owned->body, owned->body->getLinearVelocity(), fixedStep);
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
-    if (!e.object) continue;
-    const btTransform pose = ColliderWorldPose(*e.collider);
-    const Vector3 p = FromBt(pose.getOrigin());
-    const Quaternion q = FromBt(pose.getRotation());
-    if (p == e.pushedPosition && q == e.pushedRotation) continue;
-    e.object->setWorldTransform(pose);
-    e.pushedPosition = p;
-    e.pushedRotation = q;
-    world.updateSingleAabb(e.object.get());
+    if (!e.object || !e.body) continue;
+    PushPose(e);
+    region.Add(*e.object, e.body->body->getLinearVelocity(), fixedStep);
   }
+  bool behind = false;
+  for (auto& owned : colliders) {
+    ColliderEntry& e = *owned;
+    if (!e.object || e.body) continue;
+    const btTransform pose = ColliderWorldPose(*e.collider);
+    if (FromBt(pose.getOrigin()) == e.pushedPosition && FromBt(pose.getRotation()) == e.pushedRotation) continue;
+    if (forStep && !region.Reaches(e, pose)) {
+      behind = true;
+      continue;
+    }
+    PushPose(e, pose);
+  }
+  staticPosesBehind = behind;
+}
+
+void WorldImpl::PushPose(ColliderEntry& e) { PushPose(e, ColliderWorldPose(*e.collider)); }
+
+void WorldImpl::PushPose(ColliderEntry& e, const btTransform& pose) {
+  const Vector3 p = FromBt(pose.getOrigin());
+  const Quaternion q = FromBt(pose.getRotation());
+  if (p == e.pushedPosition && q == e.pushedRotation) return;
+  e.object->setWorldTransform(pose);
+  e.pushedPosition = p;
+  e.pushedRotation = q;
+  world.updateSingleAabb(e.object.get());
+}
+
+void WorldImpl::MovingRegion::Add(const btCollisionObject& o, const btVector3& velocity, float dt) {
+  if (!o.getBroadphaseHandle() || !o.getCollisionShape()) return;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  // Where the step may take it, with room to spare for turning and continuous sweeps.
+  const btVector3 reach = velocity.absolute() * btScalar(std::max(dt, 0.0f)) + btVector3(kSlack, kSlack, kSlack);
+  lo -= reach;
+  hi += reach;
+  if (!any) {
+    min = lo;
+    max = hi;
+    any = true;
+  } else {
+    min.setMin(lo);
+    max.setMax(hi);
+  }
+}
+
+bool WorldImpl::MovingRegion::Reaches(const ColliderEntry& e, const btTransform& pose) const {
+  if (!any) return false;
+  // Where Bullet has it (a contact there must end) and where it now stands.
+  const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+  if (proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, min, max)) return true;
+  btVector3 lo, hi;
+  e.object->getCollisionShape()->getAabb(pose, lo, hi);
+  return TestAabbAgainstAabb2(lo, hi, min, max);
 }
 
 void WorldImpl::Step(float dt) {
   fixedStep = dt;
-  Sync(true);
+  Sync(true, true);
   for (auto& b : bodies) {
     btRigidBody& body = *b->body;
     if (b->isKinematic) {

@@ -88,15 +88,31 @@ struct WorldImpl {
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   bool membershipDirty = true;
+  bool staticPosesBehind = false;  // some static collider moved but Bullet has its old pose
   long syncedFrame = -1, syncedFixedStep = -1;
   float fixedStep = 0.02f;
   std::map<PairKey, PairContact> touching;  // pairs in touch after the last step
 
-  void Sync(bool force);
+  // Brings the Bullet world up to the transforms. For a step (forStep), a static collider that
+  // moved stays where Bullet had it while it is far from everything that moves under physics:
+  // until then no contact can involve it, and the next query or SyncTransforms puts it in place.
+  void Sync(bool force, bool forStep = false);
   void SyncMembership();
-  void SyncPoses();
+  void SyncPoses(bool forStep);
   void Step(float dt);
   void PullPoses();
+  // Gives Bullet the collider's pose if it changed since it was last given.
+  void PushPose(ColliderEntry& e);
+  void PushPose(ColliderEntry& e, const btTransform& pose);
+  // The box around everything that moves under physics, stretched by how far a step may take it.
+  struct MovingRegion {
+    static constexpr float kSlack = 1.0f;  // metres
+    bool any = false;
+    btVector3 min{0, 0, 0}, max{0, 0, 0};
+    void Add(const btCollisionObject& o, const btVector3& velocity, float dt);
+    // Whether the collider, where Bullet has it or where it now stands, lies in the box.
+    bool Reaches(const ColliderEntry& e, const btTransform& pose) const;
+  };
   void DeliverContacts();
   void ForgetPairsOf(const Collider* c);
 

@@ -68,6 +68,30 @@ TEST_F(Animation, DieHoldsItsLastPoseAndADisabledAnimatorFreezes) {
   EXPECT_EQ(soldier->transform().Find("Body/Arm")->localRotation(), frozen);
 }
 
+TEST_F(Animation, APartDestroyedMidClipIsLeftOutAndTheRestMoveOn) {
+  animator->SetTrigger("Attack");
+  frames(3);
+  bf::Destroy(&soldier->transform().Find("Body/Arm")->gameObject());
+  frames(30);  // the attack ends into Idle, which moves the body
+  EXPECT_EQ(animator->currentState(), "Idle");
+  EXPECT_EQ(soldier->transform().Find("Body/Arm"), nullptr);
+  EXPECT_GT(soldier->transform().Find("Body")->localPosition().y, 1.0f);
+}
+
+TEST_F(Animation, AnotherControllerMovesThePartsItsOwnClipsName) {
+  env.files.Write("resources/Animators/Rider.json", R"({"type": "AnimationController", "defaultState": "Gallop", "states": [
+      {"name": "Gallop", "duration": 1, "tracks": [{"path": "Body/Arm", "keys": [{"time": 0, "position": [0, 0.5, 0]}, {"time": 1, "position": [0, 0.5, 0]}]}]}]})");
+  frames(30);
+  const float bodyY = soldier->transform().Find("Body")->localPosition().y;
+  animator->controller = {"Animators/Rider", bf::Resources::Load<bf::AnimationController>("Animators/Rider")};
+  ASSERT_TRUE(animator->controller);
+  animator->Play("Gallop");
+  frames(10);
+  EXPECT_NEAR(soldier->transform().Find("Body/Arm")->localPosition().y, 0.5f, 1e-5f);
+  EXPECT_NEAR(soldier->transform().Find("Body/Arm")->localPosition().x, 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(soldier->transform().Find("Body")->localPosition().y, bodyY);  // no clip of the rider moves it
+}
+
 TEST(AnimationData, BadControllersAreReportedWithPath) {
   bftest::AssetEngine env;
   env.files.Write("resources/Bad.json", R"({"type": "AnimationController", "defaultState": "Walk", "states": [

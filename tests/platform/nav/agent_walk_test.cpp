@@ -168,6 +168,28 @@ TEST_F(AgentWalk, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
   }
 }
 
+TEST_F(AgentWalk, AnAgentWalkingBesideAnotherStillStepsRoundOneComingAtIt) {
+  Ground();
+  nav().BuildNavMesh();
+  // The companion keeps pace a little to the side: the walker closes on nobody until the one
+  // coming the other way is near.
+  bf::NavMeshAgent* walker = Agent({-8, 0, 0}, "Walker");
+  bf::NavMeshAgent* companion = Agent({-8, 0, 1.6f}, "Companion");
+  bf::NavMeshAgent* oncoming = Agent({8, 0, 0}, "Oncoming");
+  walker->SetDestination({8, 0, 0});
+  companion->SetDestination({8, 0, 1.6f});
+  oncoming->SetDestination({-8, 0, 0});
+  float closest = 100;
+  const bool passed = RunUntil(
+      [&] { return walker->transform().position().x > 7.5f && oncoming->transform().position().x < -7.5f; }, 60 * 30,
+      [&] {
+        for (bf::NavMeshAgent* x : {walker, companion})
+          closest = std::min(closest, flatDistance(x->transform().position(), oncoming->transform().position()));
+      });
+  EXPECT_TRUE(passed);
+  EXPECT_GE(closest, 0.9f);
+}
+
 TEST_F(AgentWalk, TimeScaleZeroFreezesAgents) {
   Ground();
   nav().BuildNavMesh();
