@@ -93,7 +93,7 @@ TEST(Simulate, OnlyLockedTroopsMeansNothingIsPlaced) {
 
 TEST(Simulate, AnArmyOfHealersLosesWithinTheNoDamageWait) {
   // Healers hurt nobody; the battle used to run for ever.
-  auto options = Level(5, {{4, 0, 0}, {4, 0, 1}, {4, 1, 0}, {4, 1, 1}, {4, 2, 0}}, 300);
+  auto options = Level(7, {{4, 0, 0}, {4, 0, 1}, {4, 1, 0}, {4, 1, 1}, {4, 2, 0}}, 300);
   simulate::Result r;
   std::string error;
   ASSERT_TRUE(simulate::Run(options, r, error)) << error;
@@ -152,7 +152,7 @@ TEST(Simulate, WritesNoSavedSettingWithoutADataFolder) {
 }
 
 TEST(Simulate, WholeLevelIsFoughtToTheEndAndTheSameSeedGivesTheSameBattle) {
-  auto options = Level(5, {{2, 0, 0}, {2, 0, 1}, {1, 1, 0}, {1, 1, 1}, {4, 2, 2}}, 300);
+  auto options = Level(7, {{2, 0, 0}, {2, 0, 1}, {1, 1, 0}, {1, 1, 1}, {4, 2, 2}}, 300);
   options.heroCell = 1;
   options.seed = 7;
   simulate::Result first, second;

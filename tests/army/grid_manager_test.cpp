@@ -103,15 +103,15 @@ TEST_F(GridTest, CellsStandAtTheSpacingFromTheOriginAndHeroCellsBesideThem) {
 
 TEST_F(GridTest, TapDeploysUntilTheBudgetRunsOutThenIsRefused) {
   LoadFourByFourAtOrigin(150);
-  const int knight = 2;  // 45 coins
-  ASSERT_EQ(Roster().troops[knight].troopCosts, 45);
+  const int knight = 2;  // 40 coins
+  ASSERT_EQ(Roster().troops[knight].troopCosts, 40);
   PlaceTroop(knight, 0, 0);
   PlaceTroop(knight, 0, 1);
   PlaceTroop(knight, 0, 2);
-  EXPECT_EQ(Budget(), 15);
+  EXPECT_EQ(Budget(), 30);
   EXPECT_EQ(Roster().players.size(), 3u);
   PlaceTroop(knight, 0, 3);
-  EXPECT_EQ(Budget(), 15);
+  EXPECT_EQ(Budget(), 30);
   EXPECT_EQ(Roster().players.size(), 3u);
   EXPECT_FALSE(GridManager::Instance->CellAt(0, 3)->GetComponent<gridcell>()->isOccupied());
   EXPECT_TRUE(Shown(*GridManager::Instance->CellAt(0, 3)));

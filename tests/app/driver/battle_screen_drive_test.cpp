@@ -125,7 +125,7 @@ TEST_F(DriverBattleScreen, TheJoystickPansTheCameraRigOnceTheBattleHasStarted) {
   ASSERT_GT(placementPitch, 20.0f) << "placement looks down on the grid";
 
   // A force that lasts past the readings below.
-  for (const char* cell : {"[0,0]", "[0,1]", "[0,2]", "[0,3]", "[1,0]", "[1,1]", "[1,2]"})
+  for (const char* cell : {"[0,0]", "[0,1]", "[0,2]", "[0,3]", "[1,0]", "[1,1]"})
     ASSERT_EQ(Send(std::string(R"({"op":"tap","cell":)") + cell + "}")["ok"], true) << cell;
   ASSERT_EQ(Send(R"({"op":"axis","h":0,"v":1})")["ok"], true);
   Send(R"({"op":"wait","seconds":0.5})");
