@@ -39,7 +39,9 @@ std::vector<float> inputs(float lo, float hi, bool magnitudes, int maxExponent =
   for (int i = 0; i < 50000; ++i) out.push_back(lo + (hi - lo) * next());
   if (magnitudes) {
     for (int i = 0; i < 20000; ++i) {
-      const float m = std::ldexp(1.0f + next(), static_cast<int>(next() * static_cast<float>(maxExponent + 40)) - 40);
+      const float mantissa = 1.0f + next();  // one call a statement: argument order is unspecified
+      const int exponent = static_cast<int>(next() * static_cast<float>(maxExponent + 40)) - 40;
+      const float m = std::ldexp(mantissa, exponent);
       out.push_back(next() < 0.5f ? -m : m);
     }
   }
@@ -80,8 +82,8 @@ TEST_P(PortableMath, GivesTheSameBitsOnEveryProcessor) {
 INSTANTIATE_TEST_SUITE_P(
     Core, PortableMath,
     ::testing::Values(
-        OneArgument{"tan", bf::portable::tan, [](double x) { return std::tan(x); }, -20, 20, true, 21, 0xe0da62e1929819cbull},
-        OneArgument{"atan", bf::portable::atan, [](double x) { return std::atan(x); }, -4, 4, true, 40, 0xc5ef45312cf3fce9ull},
+        OneArgument{"tan", bf::portable::tan, [](double x) { return std::tan(x); }, -20, 20, true, 21, 0xbd68bd0245911a2full},
+        OneArgument{"atan", bf::portable::atan, [](double x) { return std::atan(x); }, -4, 4, true, 40, 0x5694ee16e3c69c91ull},
         OneArgument{"asin", bf::portable::asin, [](double x) { return std::asin(x); }, -1, 1, false, 0, 0x2b045e9e841b0019ull},
         OneArgument{"acos", bf::portable::acos, [](double x) { return std::acos(x); }, -1, 1, false, 0, 0xfb3174c106689fd7ull}),
     [](const ::testing::TestParamInfo<OneArgument>& info) { return info.param.name; });
@@ -97,7 +99,7 @@ TEST(PortableAtan2, WithinOneUlpInEveryQuadrantAndTheSameBitsOnEveryProcessor) {
     ASSERT_LE(ulps(got, want), 1) << "atan2(" << y << ", " << x << ") = " << got << ", not " << want;
     h = mix(h, got);
   }
-  EXPECT_EQ(h, 0x7fb5c9ac7e808331ull) << "the results differ from the ones recorded";
+  EXPECT_EQ(h, 0x396b041f8d3bbb23ull) << "the results differ from the ones recorded";
 }
 
 // Zeros keep their sign, infinities give the limits, and NaN and arguments out of range give NaN,
