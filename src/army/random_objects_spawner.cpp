@@ -5,6 +5,7 @@
 
 #include "platform/assets/load_context.h"
 #include "platform/assets/registry.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 
@@ -35,7 +36,7 @@ bf::Quaternion UprightTurn(const bf::Quaternion& orientation) {
   bf::Vector3 heading = orientation * bf::Vector3(0, 0, 1);
   // A forward axis pointing almost straight up or down has no heading of its own: use the side axis.
   if (heading.x * heading.x + heading.z * heading.z < 1e-6f) heading = orientation * bf::Vector3(-1, 0, 0);
-  const float yaw = std::atan2(heading.x, heading.z);
+  const float yaw = bf::portable::atan2(heading.x, heading.z);
   return bf::Quaternion(std::cos(yaw / 2), 0, std::sin(yaw / 2), 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/portable_math.h"
+
 namespace ballistics {
 namespace {
 
@@ -27,7 +29,7 @@ bool VelocityForAngle(const bf::Vector3& start, const bf::Vector3& end, float an
                       bf::Vector3& velocity) {
   velocity = bf::Vector3(0, 0, 0);
   const Span s = Between(start, end);
-  const float tanTheta = std::tan(angleDegrees / kDegrees);
+  const float tanTheta = bf::portable::tan(angleDegrees / kDegrees);
   const float lift = s.d * tanTheta - s.h;
   if (!(lift > 0)) return false;
   const float horizontal = std::sqrt(g * s.d * s.d / (2 * lift));
@@ -45,8 +47,8 @@ bool AnglesForSpeed(const bf::Vector3& start, const bf::Vector3& end, float spee
   const float root = v2 * v2 - g * (g * s.d * s.d + 2 * s.h * v2);
   if (root < 0) return false;
   const float sq = std::sqrt(root);
-  const float low = std::atan((v2 - sq) / (g * s.d)) * kDegrees;
-  const float high = std::atan((v2 + sq) / (g * s.d)) * kDegrees;
+  const float low = bf::portable::atan((v2 - sq) / (g * s.d)) * kDegrees;
+  const float high = bf::portable::atan((v2 + sq) / (g * s.d)) * kDegrees;
   if (!std::isfinite(low) || !std::isfinite(high)) return false;
   lowDegrees = low;
   highDegrees = high;
@@ -75,7 +77,7 @@ float FarthestReach(const bf::Vector3& start, float planeY, float speed, float g
   if (!(q > 0)) return -1;
   const float root = std::sqrt(q);
   const float reach = (speed / g) * root;
-  const float angle = std::atan(speed / root) * kDegrees;
+  const float angle = bf::portable::atan(speed / root) * kDegrees;
   if (!std::isfinite(reach) || !std::isfinite(angle)) return -1;
   angleDegrees = angle;
   return reach;

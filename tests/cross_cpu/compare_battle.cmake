@@ -1,7 +1,8 @@
 # Fights catalogue level LEVEL with the binary HERE and with the ARM64 binary ARM64 under QEMU, and
 # fails unless both print the same line. The army is the same on every level: four troop types on
-# the 2 × 2 cells every grid has (taps beyond the budget are refused, the same way on both), and the
-# saved hero on the first hero cell where the level has one.
+# the 2 × 2 cells every grid has, with the level's troop locks lifted (the first levels unlock only
+# one type; taps beyond the budget are refused, the same way on both), and the saved hero on the
+# first hero cell where the level has one.
 if(NOT EXISTS "${ARM64}" OR NOT EXISTS "${QEMU}")
   message("no ARM64 build to compare with (build one with: cmake --preset arm64 && "
           "cmake --build --preset arm64), or no qemu-aarch64-static")
@@ -9,7 +10,7 @@ if(NOT EXISTS "${ARM64}" OR NOT EXISTS "${QEMU}")
 endif()
 
 set(army simulate --level ${LEVEL} --seed 7
-    --place 2@0,0 --place 1@0,1 --place 4@1,0 --place 3@1,1)
+    --place 2@0,0 --place 1@0,1 --place 4@1,0 --place 3@1,1 --unlock-all)
 
 function(fight name)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/portable_math.h"
+
 namespace bf {
 
 Quaternion QuaternionFromEuler(const Vector3& deg) {
@@ -30,13 +32,13 @@ Vector3 EulerFromQuaternion(const Quaternion& qIn) {
   float x, y, z;
   const float sx = -r12;
   if (std::fabs(sx) < 0.99999f) {
-    x = std::asin(sx);
-    y = std::atan2(m[2][0], m[2][2]);  // r02, r22
-    z = std::atan2(m[0][1], m[1][1]);  // r10, r11
+    x = portable::asin(sx);
+    y = portable::atan2(m[2][0], m[2][2]);  // r02, r22
+    z = portable::atan2(m[0][1], m[1][1]);  // r10, r11
   } else {
     // Gimbal lock: put everything into y.
     x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = portable::atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "platform/core/portable_math.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_obstacle.h"
@@ -103,7 +104,7 @@ void turnToward(Transform& t, const Vector3& velocity, float angularSpeedDegrees
   if (glm::dot(v, v) < 1e-4f) return;
   const Vector3 f = t.forward();
   if (f.x * f.x + f.z * f.z < 1e-6f) return;
-  float delta = std::atan2(v.x, v.y) - std::atan2(f.x, f.z);
+  float delta = portable::atan2(v.x, v.y) - portable::atan2(f.x, f.z);
   const float pi = glm::pi<float>();
   while (delta > pi) delta -= 2 * pi;
   while (delta < -pi) delta += 2 * pi;
