@@ -175,4 +175,8 @@ nlohmann::json AnalyticsReportToJson(const AnalyticsReport& report) {
           {"problems", report.problems}};
 }
 
+std::string AnalyticsReportJsonText(const AnalyticsReport& report, int indent) {
+  return AnalyticsReportToJson(report).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace bf

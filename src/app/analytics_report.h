@@ -46,5 +46,8 @@ AnalyticsReport ReadAnalyticsReportFile(const std::filesystem::path& file);
 
 std::string FormatAnalyticsReport(const AnalyticsReport& report);
 nlohmann::json AnalyticsReportToJson(const AnalyticsReport& report);
+// The report as JSON text. Bytes that are not UTF-8 (a damaged log, or a message cut inside a
+// character) print as U+FFFD instead of ending the command.
+std::string AnalyticsReportJsonText(const AnalyticsReport& report, int indent = 2);
 
 }  // namespace bf

@@ -31,7 +31,7 @@ int Report(const ReportOptions& options) {
   for (const auto& problem : report.problems) std::cerr << problem << '\n';
   std::cerr.flush();
   if (!report.readable) return kExitFailure;
-  if (options.json) std::cout << AnalyticsReportToJson(report).dump(2) << std::endl;
+  if (options.json) std::cout << AnalyticsReportJsonText(report) << std::endl;
   else std::cout << FormatAnalyticsReport(report) << std::flush;
   return 0;
 }

@@ -74,6 +74,16 @@ TEST(AnalyticsReport, BadLinesAreNamedByNumberAndSkipped) {
   EXPECT_EQ(report.events, 2);
 }
 
+TEST(AnalyticsReport, ALineThatIsNotUtf8IsNamedAndTheJsonStillPrints) {
+  // The parser's message quotes the bad byte it read; the JSON text shows it as U+FFFD.
+  const bf::AnalyticsReport report = Read(std::string("{\"kind\":\"banne\xe2\"}\n"));
+  ASSERT_EQ(report.problems.size(), 1u);
+  std::string text;
+  ASSERT_NO_THROW(text = bf::AnalyticsReportJsonText(report));
+  EXPECT_NE(text.find("analytics.jsonl:1"), std::string::npos) << text;
+  EXPECT_NE(text.find("\xef\xbf\xbd"), std::string::npos) << "the byte shows as the replacement character";
+}
+
 TEST(AnalyticsReport, TextAndJsonCarryTheSameFigures) {
   const auto report = Read(Progression("start", "Level 1") + Ad("clicked", "banner"));
   const std::string text = bf::FormatAnalyticsReport(report);

@@ -10,7 +10,7 @@ void FeedAnalyticsReport(std::string_view input) {
   const AnalyticsReport report = ReadAnalyticsReport(in, "analytics.jsonl");
   // Both ways of printing it, as `analytics-report` and `analytics-report --json` do.
   FormatAnalyticsReport(report);
-  AnalyticsReportToJson(report).dump();
+  AnalyticsReportJsonText(report);
 }
 
 }  // namespace bf::fuzz
