@@ -2,6 +2,7 @@
 // Draws one procedural mesh with one material at its object's transform. Models are trees of
 // objects with mesh renderers (a unit: body, head, weapon), described in templates:
 //   {"type": "MeshRenderer", "mesh": "capsule", "material": {"color": "#3d6fd6"}}
+#include <cstddef>
 #include <string>
 
 #include "platform/core/component.h"
@@ -20,7 +21,12 @@ class MeshRenderer : public Component {
   // The shape named by `mesh`, or nullptr when there is none of that name.
   const MeshData* meshData() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class RendererRegistry;
+  size_t registrySlot_ = static_cast<size_t>(-1);  // place in the engine's RendererRegistry
   mutable std::string resolvedName_;
   mutable const MeshData* resolved_ = nullptr;
   mutable bool resolvedOnce_ = false;

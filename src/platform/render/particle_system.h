@@ -71,6 +71,7 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  friend class RendererRegistry;
   float NextUnit();  // [0, 1)
   float Varied(float value);
   void EmitOne();
@@ -84,6 +85,7 @@ class ParticleSystem : public Component {
   float emissionDebt_ = 0;
   uint64_t random_ = 0;
   bool seeded_ = false;
+  size_t registrySlot_ = static_cast<size_t>(-1);  // place in the engine's RendererRegistry
 };
 
 }  // namespace bf
