@@ -11,6 +11,8 @@
 
 namespace bf {
 
+class RendererRegistry;
+
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";  // a name from MeshNames()
@@ -26,7 +28,8 @@ class MeshRenderer : public Component {
 
  private:
   friend class RendererRegistry;
-  size_t registrySlot_ = static_cast<size_t>(-1);  // place in the engine's RendererRegistry
+  RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
+  size_t registrySlot_ = static_cast<size_t>(-1);  // place in it
   mutable std::string resolvedName_;
   mutable const MeshData* resolved_ = nullptr;
   mutable bool resolvedOnce_ = false;

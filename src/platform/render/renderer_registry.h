@@ -31,10 +31,11 @@ class RendererRegistry : public EngineSystem {
 
  private:
   // Each member remembers its place in its list, so leaving costs the same however many there are.
+  // A member leaves the registry it entered, whichever engine is current when it does.
   template <class T>
-  static void Insert(std::vector<T*>& list, T& member);
+  static void Insert(RendererRegistry& registry, std::vector<T*>& list, T& member);
   template <class T>
-  static void Erase(std::vector<T*>& list, T& member);
+  static void Erase(std::vector<T*> RendererRegistry::*list, T& member);
 
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<ParticleSystem*> particleSystems_;
