@@ -7,6 +7,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer_registry.h"
 
 namespace bf {
 namespace {
@@ -57,11 +58,12 @@ void DrawList::Clear() {
 }
 
 void DrawList::CollectScene() {
-  Engine& engine = Engine::current();
-  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>())
-    if (r->enabled()) Add(*r, r->transform().localToWorldMatrix());
-  for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
-    if (p->enabled() && p->particleCount() > 0) particles.push_back(p);
+  const RendererRegistry* registry = RendererRegistry::Find();
+  if (!registry) return;
+  for (MeshRenderer* r : registry->meshRenderers())
+    if (!r->destroyPending()) Add(*r, r->transform().localToWorldMatrix());
+  for (ParticleSystem* p : registry->particleSystems())
+    if (!p->destroyPending() && p->particleCount() > 0) particles.push_back(p);
 }
 
 void DrawList::CollectObject(const GameObject& root) { CollectTree(*this, root); }

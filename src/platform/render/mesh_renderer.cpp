@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/render/mesh_library.h"
+#include "platform/render/renderer_registry.h"
 
 namespace bf {
 
@@ -12,6 +13,10 @@ const MeshData* MeshRenderer::meshData() const {
   }
   return resolved_;
 }
+
+void MeshRenderer::OnEnable() { RendererRegistry::Add(*this); }
+
+void MeshRenderer::OnDisable() { RendererRegistry::Remove(*this); }
 
 }  // namespace bf
 

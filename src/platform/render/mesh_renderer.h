@@ -2,6 +2,7 @@
 // Draws one procedural mesh with one material at its object's transform. Models are trees of
 // objects with mesh renderers (a unit: body, head, weapon), described in templates:
 //   {"type": "MeshRenderer", "mesh": "capsule", "material": {"color": "#3d6fd6"}}
+#include <cstddef>
 #include <string>
 
 #include "platform/core/component.h"
@@ -9,6 +10,8 @@
 #include "platform/render/mesh_data.h"
 
 namespace bf {
+
+class RendererRegistry;
 
 class MeshRenderer : public Component {
  public:
@@ -20,7 +23,13 @@ class MeshRenderer : public Component {
   // The shape named by `mesh`, or nullptr when there is none of that name.
   const MeshData* meshData() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class RendererRegistry;
+  RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
+  size_t registrySlot_ = static_cast<size_t>(-1);  // place in it
   mutable std::string resolvedName_;
   mutable const MeshData* resolved_ = nullptr;
   mutable bool resolvedOnce_ = false;

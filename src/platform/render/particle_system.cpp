@@ -5,6 +5,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
+#include "platform/render/renderer_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
@@ -28,10 +29,12 @@ uint64_t SplitMix(uint64_t x) {
 }  // namespace
 
 void ParticleSystem::OnEnable() {
+  RendererRegistry::Add(*this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+  RendererRegistry::Remove(*this);
   Clear();
   playing_ = emitting_ = false;
 }

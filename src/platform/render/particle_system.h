@@ -15,6 +15,8 @@
 
 namespace bf {
 
+class RendererRegistry;
+
 struct Particle {
   Vector3 position;
   Vector3 velocity;
@@ -71,6 +73,7 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  friend class RendererRegistry;
   float NextUnit();  // [0, 1)
   float Varied(float value);
   void EmitOne();
@@ -84,6 +87,8 @@ class ParticleSystem : public Component {
   float emissionDebt_ = 0;
   uint64_t random_ = 0;
   bool seeded_ = false;
+  RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
+  size_t registrySlot_ = static_cast<size_t>(-1);  // place in it
 };
 
 }  // namespace bf

@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <filesystem>
+#include <ostream>
 
 #include "../assets/asset_fixture.h"
 #include "platform/assets/asset_database.h"
@@ -323,6 +324,51 @@ TEST(RenderSystemWithoutGl, SkipsDrawingWithOneLogLineAndTheGameRuns) {
   EXPECT_EQ(offLines, 1);
   EXPECT_EQ(engine.frameCount(), 3);
 }
+
+}  // namespace
+}  // namespace bf::testing
+
+namespace bf::testing {
+namespace {
+
+// A renderer leaves the picture however it stops being drawn, and comes back when it is again.
+struct Withdrawal {
+  const char* name;
+  void (*hide)(MeshRenderer&);
+  void (*show)(MeshRenderer&);  // nullptr: gone for good
+};
+
+void PrintTo(const Withdrawal& w, std::ostream* out) { *out << w.name; }
+
+class RendererWithdrawalTest : public RenderTest, public ::testing::WithParamInterface<Withdrawal> {};
+
+TEST_P(RendererWithdrawalTest, TheCubeDisappearsAndComesBack) {
+  AddCamera({0, 0, 0}, {0, 0, 5}, {0.1f, 0.2f, 0.6f, 1});
+  GameObject* holder = CreateGameObject("holder");
+  MeshRenderer* cube = AddMesh("cube", {0, 0, 5}, {1, 0, 0, 1});
+  cube->transform().SetParent(&holder->transform());
+  AddMesh("cube", {3, 0, 8}, {0, 1, 0, 1});  // another renderer, still drawn
+  engine().Step(1.0f / 60);
+  ASSERT_TRUE(IsRed(MeanAround(Frame(), 160, 120)));
+
+  GetParam().hide(*cube);
+  engine().Step(1.0f / 60);
+  EXPECT_FALSE(IsRed(MeanAround(Frame(), 160, 120))) << "still drawn";
+  if (!GetParam().show) return;
+  GetParam().show(*cube);
+  engine().Step(1.0f / 60);
+  EXPECT_TRUE(IsRed(MeanAround(Frame(), 160, 120))) << "not drawn again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RendererWithdrawalTest,
+    ::testing::Values(
+        Withdrawal{"Disabled", [](MeshRenderer& r) { r.setEnabled(false); }, [](MeshRenderer& r) { r.setEnabled(true); }},
+        Withdrawal{"ParentDeactivated", [](MeshRenderer& r) { r.transform().parent()->gameObject().SetActive(false); },
+                   [](MeshRenderer& r) { r.transform().parent()->gameObject().SetActive(true); }},
+        Withdrawal{"Destroyed", [](MeshRenderer& r) { Destroy(&r); }, nullptr},
+        Withdrawal{"ObjectDestroyed", [](MeshRenderer& r) { Destroy(&r.gameObject()); }, nullptr}),
+    [](const ::testing::TestParamInfo<Withdrawal>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bf::testing

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/render/frustum.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shadow_fit.h"
+#include "platform/render/view_cull.h"
 
 namespace bf::gl {
 namespace {
@@ -25,21 +25,6 @@ struct UiVertex {
 };
 
 Vector3 Rgb(const Color& c, float scale = 1.0f) { return Vector3(c.r, c.g, c.b) * scale; }
-
-// The instances of a batch that the view can see (a panning camera sees part of the army).
-const std::vector<Matrix4>& Visible(const Frustum& frustum, const MeshData& mesh, const std::vector<Matrix4>& models,
-                                    std::vector<Matrix4>& scratch) {
-  scratch.clear();
-  const Vector3 localCenter = mesh.boundsCenter();
-  const float localRadius = mesh.boundingRadius();
-  for (const Matrix4& m : models) {
-    Vector3 center;
-    float radius = 0;
-    BoundingSphere(m, localCenter, localRadius, center, radius);
-    if (frustum.IntersectsSphere(center, radius)) scratch.push_back(m);
-  }
-  return scratch;
-}
 
 }  // namespace
 
@@ -112,9 +97,13 @@ void GlRenderer::DrawScene(FrameTarget& target, DrawList& list, const ViewSetup&
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 
-  const bool shadowed = light.shadows && !list.casters.empty() && shadowMap_.Ensure(light.shadowResolution);
+  LightSetup fitted = light;
+  fitted.shadows = light.shadows && !list.casters.empty() && shadowMap_.Ensure(light.shadowResolution);
+  if (fitted.shadows) fitted.shadowResolution = shadowMap_.resolution();
+  PrepareView(list, view, fitted, prepared_);
+  const bool shadowed = prepared_.shadowed;
   Matrix4 lightViewProjection(1.0f);
-  if (shadowed) lightViewProjection = ShadowPass(list, view, light, stats);
+  if (shadowed) lightViewProjection = ShadowPass(list, stats);
 
   target.BindForDrawing();
   GLbitfield clear = 0;
@@ -127,8 +116,7 @@ void GlRenderer::DrawScene(FrameTarget& target, DrawList& list, const ViewSetup&
   if (clear) glClear(clear);
 
   glDisable(GL_BLEND);
-  MeshPass(list.opaque, view, light, lightViewProjection, shadowed, stats);
-  list.SortTransparent(view.eye);
+  MeshPass(list.opaque, prepared_.opaque, view, light, lightViewProjection, shadowed, stats);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -137,7 +125,7 @@ void GlRenderer::DrawScene(FrameTarget& target, DrawList& list, const ViewSetup&
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  MeshPass(list.transparent, view, light, lightViewProjection, shadowed, stats);
+  MeshPass(list.transparent, prepared_.transparent, view, light, lightViewProjection, shadowed, stats);
   glDisable(GL_CULL_FACE);
   ParticlePass(list, view, stats);
   glDepthMask(GL_TRUE);
@@ -145,10 +133,8 @@ void GlRenderer::DrawScene(FrameTarget& target, DrawList& list, const ViewSetup&
   glBindVertexArray(0);
 }
 
-Matrix4 GlRenderer::ShadowPass(DrawList& list, const ViewSetup& view, const LightSetup& light, RenderStats& stats) {
-  LightSetup fitted = light;
-  fitted.shadowResolution = shadowMap_.resolution();
-  const ShadowFit fit = FitShadowProjection(view, fitted);
+Matrix4 GlRenderer::ShadowPass(const DrawList& list, RenderStats& stats) {
+  const ShadowFit& fit = prepared_.shadow;
   shadowMap_.BindForDrawing();
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -156,14 +142,11 @@ Matrix4 GlRenderer::ShadowPass(DrawList& list, const ViewSetup& view, const Ligh
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
   shadow_.Set("uLightViewProjection", fit.viewProjection);
-  const Frustum lightBox(fit.viewProjection);
-  for (const ShadowCasterBatch& batch : list.casters) {
-    const std::vector<Matrix4>& models = Visible(lightBox, *batch.mesh, batch.models, visible_);
-    if (models.empty()) continue;
-    const GpuMesh& mesh = meshes_->Get(*batch.mesh);
-    meshes_->UploadInstances(models);
-    glBindVertexArray(mesh.vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(models.size()));
+  meshes_->UploadInstances(prepared_.casters.models);
+  for (const VisibleInstances::Range& range : prepared_.casters.ranges) {
+    const GpuMesh& mesh = meshes_->Get(*list.casters[range.batch].mesh);
+    meshes_->BindInstances(mesh, range.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(range.count));
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -171,9 +154,9 @@ Matrix4 GlRenderer::ShadowPass(DrawList& list, const ViewSetup& view, const Ligh
   return fit.viewProjection;
 }
 
-void GlRenderer::MeshPass(const std::vector<MeshBatch>& batches, const ViewSetup& view, const LightSetup& light,
+void GlRenderer::MeshPass(const std::vector<MeshBatch>& batches, const VisibleInstances& visible, const ViewSetup& view, const LightSetup& light,
                           const Matrix4& lightViewProjection, bool shadowed, RenderStats& stats) {
-  if (batches.empty()) return;
+  if (visible.ranges.empty()) return;
   mesh_.Use();
   mesh_.Set("uViewProjection", view.viewProjection());
   mesh_.Set("uLightViewProjection", lightViewProjection);
@@ -189,23 +172,21 @@ void GlRenderer::MeshPass(const std::vector<MeshBatch>& batches, const ViewSetup
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap_.texture() : 0);
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-  const Frustum frustum(view.viewProjection());
-  for (const MeshBatch& batch : batches) {
-    const std::vector<Matrix4>& models = Visible(frustum, *batch.mesh, batch.models, visible_);
-    if (models.empty()) continue;
+  meshes_->UploadInstances(visible.models);
+  for (const VisibleInstances::Range& range : visible.ranges) {
+    const MeshBatch& batch = batches[range.batch];
     const GpuMesh& mesh = meshes_->Get(*batch.mesh);
-    meshes_->UploadInstances(models);
+    meshes_->BindInstances(mesh, range.first);
     mesh_.Set("uColor", batch.material.color);
     mesh_.Set("uTiling", batch.material.tiling);
     mesh_.Set("uUnlit", batch.material.unlit ? 1 : 0);
     mesh_.Set("uUseShadow", shadowed && batch.receiveShadows && !batch.material.unlit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textures_->Material(batch.material.texture));
-    glBindVertexArray(mesh.vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(models.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(range.count));
     ++stats.drawCalls;
     ++stats.meshBatches;
-    stats.instances += static_cast<int>(models.size());
-    stats.triangles += static_cast<int>(models.size() * batch.mesh->triangleCount());
+    stats.instances += static_cast<int>(range.count);
+    stats.triangles += static_cast<int>(range.count * batch.mesh->triangleCount());
   }
 }
 

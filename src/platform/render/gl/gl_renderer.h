@@ -11,6 +11,7 @@
 #include "platform/render/gl/shadow_map.h"
 #include "platform/render/gl/texture_cache.h"
 #include "platform/render/render_stats.h"
+#include "platform/render/view_cull.h"
 #include "platform/render/view_setup.h"
 #include "platform/ui/ui_draw_list.h"
 
@@ -36,8 +37,8 @@ class GlRenderer {
 
  private:
   GlRenderer() = default;
-  Matrix4 ShadowPass(DrawList& list, const ViewSetup& view, const LightSetup& light, RenderStats& stats);
-  void MeshPass(const std::vector<MeshBatch>& batches, const ViewSetup& view, const LightSetup& light,
+  Matrix4 ShadowPass(const DrawList& list, RenderStats& stats);
+  void MeshPass(const std::vector<MeshBatch>& batches, const VisibleInstances& visible, const ViewSetup& view, const LightSetup& light,
                 const Matrix4& lightViewProjection, bool shadowed, RenderStats& stats);
   void ParticlePass(const DrawList& list, const ViewSetup& view, RenderStats& stats);
 
@@ -50,7 +51,7 @@ class GlRenderer {
   GLuint uiArray_ = 0, uiVertices_ = 0;
   int samples_ = 4;
   float shadowBias_ = 0;
-  std::vector<Matrix4> visible_;  // the instances of the batch being drawn that the view sees
+  PreparedView prepared_;  // what the view being drawn shows, kept for its arrays' capacity
 };
 
 }  // namespace bf::gl

@@ -5,6 +5,17 @@
 #include "platform/render/gl/shader_sources.h"
 
 namespace bf::gl {
+namespace {
+
+// The model matrix attributes of the bound vertex array read the bound array buffer from the
+// first-th matrix on.
+void PointAtInstances(size_t first) {
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(kAttribModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                          reinterpret_cast<const void*>(sizeof(Matrix4) * first + sizeof(Vector4) * column));
+}
+
+}  // namespace
 
 MeshCache::MeshCache() { glGenBuffers(1, &instanceBuffer_); }
 
@@ -41,12 +52,10 @@ const GpuMesh& MeshCache::Get(const MeshData& data) {
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint column = 0; column < 4; ++column) {
-    const GLuint location = kAttribModel + column;
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                          reinterpret_cast<const void*>(sizeof(Vector4) * column));
-    glVertexAttribDivisor(location, 1);
+    glEnableVertexAttribArray(kAttribModel + column);
+    glVertexAttribDivisor(kAttribModel + column, 1);
   }
+  PointAtInstances(0);
 
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
@@ -60,9 +69,15 @@ void MeshCache::UploadInstances(const std::vector<Matrix4>& models) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = models.size() * sizeof(Matrix4);
   if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
-  // A fresh store each time, so the driver never waits for the previous batch's draw.
+  // A fresh store each time, so the driver never waits for the previous pass's draws.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), models.data());
+}
+
+void MeshCache::BindInstances(const GpuMesh& mesh, size_t first) {
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  PointAtInstances(first);
 }
 
 }  // namespace bf::gl

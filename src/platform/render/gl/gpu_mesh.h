@@ -1,6 +1,7 @@
 #pragma once
 // Meshes on the GPU. Each mesh's vertex array also reads the model matrices of its instances
-// from one shared instance buffer, which every batch refills before it draws.
+// from one shared instance buffer, which each pass fills once with the instances of all its
+// batches; a batch points its mesh's vertex array at its own stretch of it.
 #include <GLES3/gl3.h>
 
 #include <memory>
@@ -30,6 +31,8 @@ class MeshCache {
   const GpuMesh& Get(const MeshData& mesh);
   // Fills the shared instance buffer with these model matrices.
   void UploadInstances(const std::vector<Matrix4>& models);
+  // Binds mesh's vertex array, reading instances from the first-th matrix of the buffer on.
+  void BindInstances(const GpuMesh& mesh, size_t first);
 
  private:
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
