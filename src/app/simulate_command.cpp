@@ -31,6 +31,23 @@ std::string SecondsProblem(const std::string& text) {
   return simulate::MaxSecondsProblem(seconds);
 }
 
+// Fights with the battle's own log lines off (every blast names what it hit, which would drown
+// the result) and prints the result's line, or the one line saying what is wrong.
+template <class Result, class Fight>
+int RunQuietlyAndPrint(Fight&& fight) {
+  Debug::SetEcho(false);
+  Result result;
+  std::string error;
+  const bool ran = fight(result, error);
+  Debug::SetEcho(true);
+  if (!ran) {
+    PrintError(error);
+    return kExitUsage;
+  }
+  std::cout << result.ToJson() << std::endl;
+  return 0;
+}
+
 // A sandbox setup instead of a catalogue level: the battle's outcome and what it cost.
 int SimulateSetup(SimulateArguments& args) {
   if (args.levelGiven || !args.places.empty() || args.hero >= 0) {
@@ -42,17 +59,9 @@ int SimulateSetup(SimulateArguments& args) {
   options.assets = args.options.assets;
   options.maxSeconds = args.options.maxSeconds;
   if (args.seedGiven) options.seed = args.options.seed;
-  Debug::SetEcho(false);
-  simulate::SetupResult result;
-  std::string error;
-  const bool ran = simulate::RunSetup(options, result, error);
-  Debug::SetEcho(true);
-  if (!ran) {
-    PrintError(error);
-    return kExitUsage;
-  }
-  std::cout << result.ToJson() << std::endl;
-  return 0;
+  return RunQuietlyAndPrint<simulate::SetupResult>([&](simulate::SetupResult& result, std::string& error) {
+    return simulate::RunSetup(options, result, error);
+  });
 }
 
 int Simulate(SimulateArguments& args) {
@@ -72,18 +81,9 @@ int Simulate(SimulateArguments& args) {
   }
   if (args.hero >= 0) args.options.heroCell = args.hero;
   args.options.dataDir = args.dataDir;
-  // The battle's own log lines (every blast names what it hit) would drown the result.
-  Debug::SetEcho(false);
-  simulate::Result result;
-  std::string error;
-  const bool ran = simulate::Run(args.options, result, error);
-  Debug::SetEcho(true);
-  if (!ran) {
-    PrintError(error);
-    return kExitUsage;
-  }
-  std::cout << result.ToJson() << std::endl;
-  return 0;
+  return RunQuietlyAndPrint<simulate::Result>([&](simulate::Result& result, std::string& error) {
+    return simulate::Run(args.options, result, error);
+  });
 }
 
 const CommandRegistration kSimulate(

@@ -6,21 +6,15 @@
 #include <filesystem>
 
 #include "../support/temp_folder.h"
-#include "run_binary.h"
+#include "drive_script.h"
 
 namespace {
 
 TEST(FirstVictory, FromAnEmptyDataFolderToTheSecondLevel) {
   const bftest::TempFolder folder("bf_first_victory");
   const auto data = folder.path() / "data";  // made by the game itself
-  const std::string script = bftest::ReadDriveScript("first_victory.jsonl");
-  ASSERT_FALSE(script.empty());
-  const auto run = bftest::RunBannerfield({"drive", "--headless", "--data-dir", data.string(), "--size", "1080x1920"},
-                                          script);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::vector<nlohmann::json> replies;
-  for (const auto& line : run.outLines()) replies.push_back(nlohmann::json::parse(line));
-  for (size_t i = 0; i < replies.size(); ++i) EXPECT_TRUE(replies[i]["ok"].get<bool>()) << "reply " << i << ": " << replies[i].dump();
+  const std::vector<nlohmann::json> replies = bftest::PlayDriveScript("first_victory.jsonl", data);
+  ASSERT_FALSE(replies.empty());
 
   // The three saved counters read before Next: the first level was won and paid.
   const size_t n = replies.size();

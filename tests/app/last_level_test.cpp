@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/temp_folder.h"
-#include "run_binary.h"
+#include "drive_script.h"
 
 namespace {
 
@@ -19,15 +19,8 @@ size_t CatalogueSize() {
 
 TEST(LastLevel, TheEndScreenLeadsBackToAWorkingMenu) {
   const bftest::TempFolder folder("bf_last_level");
-  const std::string script = bftest::ReadDriveScript("last_level.jsonl");
-  ASSERT_FALSE(script.empty());
-  const auto run = bftest::RunBannerfield(
-      {"drive", "--headless", "--data-dir", (folder.path() / "data").string(), "--size", "1080x1920"}, script);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::vector<nlohmann::json> replies;
-  for (const auto& line : run.outLines()) replies.push_back(nlohmann::json::parse(line));
-  for (size_t i = 0; i < replies.size(); ++i)
-    EXPECT_TRUE(replies[i]["ok"].get<bool>()) << "reply " << i << ": " << replies[i].dump();
+  const std::vector<nlohmann::json> replies = bftest::PlayDriveScript("last_level.jsonl", folder.path() / "data");
+  ASSERT_FALSE(replies.empty());
 
   // The state taken on the end screen, the one after it on the way out.
   const nlohmann::json* end = nullptr;

@@ -6,21 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/temp_folder.h"
-#include "run_binary.h"
+#include "drive_script.h"
 
 namespace {
 
 TEST(SandboxSession, FromTheMenuThroughABattleToItsSurvivorsAndBack) {
   const bftest::TempFolder folder("bf_sandbox_session");
-  const std::string script = bftest::ReadDriveScript("sandbox.jsonl");
-  ASSERT_FALSE(script.empty());
-  const auto run = bftest::RunBannerfield(
-      {"drive", "--headless", "--data-dir", (folder.path() / "data").string(), "--size", "1080x1920"}, script);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::vector<nlohmann::json> replies;
-  for (const auto& line : run.outLines()) replies.push_back(nlohmann::json::parse(line));
-  for (size_t i = 0; i < replies.size(); ++i)
-    EXPECT_TRUE(replies[i]["ok"].get<bool>()) << "reply " << i << ": " << replies[i].dump();
+  const std::vector<nlohmann::json> replies = bftest::PlayDriveScript("sandbox.jsonl", folder.path() / "data");
+  ASSERT_FALSE(replies.empty());
 
   const nlohmann::json* fielded = nullptr;
   const nlohmann::json* end = nullptr;
