@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include "platform/render/renderer_registry.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,11 +11,28 @@
 
 namespace bf {
 
+namespace {
+
+// The engine's cameras that draw now: enabled, on an active object, not on their way out.
+std::vector<Camera*> LiveCameras() {
+  std::vector<Camera*> live;
+  if (!Engine::exists()) return live;
+  const RendererRegistry* registry = RendererRegistry::Find();
+  if (!registry) return live;
+  for (Camera* c : registry->cameras())
+    if (c->enabled() && !c->destroyPending() && !c->gameObject().destroyPending() &&
+        c->gameObject().activeInHierarchy()) live.push_back(c);
+  return live;
+}
+
+}  // namespace
+
+void Camera::Awake() { RendererRegistry::Add(*this); }
+void Camera::OnDestroy() { RendererRegistry::Remove(*this); }
+
 Camera* Camera::main() {
-  if (!Engine::exists()) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : Engine::current().FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+  for (Camera* c : LiveCameras()) {
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }
@@ -21,10 +40,7 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allInDrawOrder() {
-  std::vector<Camera*> cameras;
-  if (!Engine::exists()) return cameras;
-  for (Camera* c : Engine::current().FindObjectsOfType<Camera>())
-    if (c->enabled()) cameras.push_back(c);
+  std::vector<Camera*> cameras = LiveCameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
 }

@@ -18,6 +18,8 @@ struct ViewExtent {
   float left = -1, right = 1, bottom = -1, top = 1;
 };
 
+class RendererRegistry;
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -46,6 +48,13 @@ class Camera : public Component {
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   // z is the distance in front of the camera.
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  friend class RendererRegistry;
+  RendererRegistry* registry_ = nullptr;  // the engine's list this camera is in
 };
 
 }  // namespace bf

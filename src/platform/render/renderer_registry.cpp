@@ -1,5 +1,8 @@
 #include "platform/render/renderer_registry.h"
 
+#include <algorithm>
+
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -38,5 +41,19 @@ void RendererRegistry::Add(ParticleSystem& p) {
 }
 
 void RendererRegistry::Remove(ParticleSystem& p) { Erase(&RendererRegistry::particleSystems_, p); }
+
+void RendererRegistry::Add(Camera& c) {
+  if (c.registry_) return;
+  RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
+  c.registry_ = &registry;
+  registry.cameras_.push_back(&c);
+}
+
+void RendererRegistry::Remove(Camera& c) {
+  if (!c.registry_) return;
+  // Few cameras: an erase that keeps the order costs nothing worth saving.
+  std::erase(c.registry_->cameras_, &c);
+  c.registry_ = nullptr;
+}
 
 }  // namespace bf

@@ -12,6 +12,7 @@
 #include "../assets/asset_fixture.h"
 #include "platform/assets/prefab.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/screen.h"
 
 namespace bf {
@@ -118,6 +119,54 @@ INSTANTIATE_TEST_SUITE_P(Edges, CoveredCamera,
                            return "bottom" + std::to_string(static_cast<int>(info.param.x)) + "top" +
                                   std::to_string(static_cast<int>(info.param.y));
                          });
+
+}  // namespace
+}  // namespace bf
+
+// Which camera draws and which one is main, as cameras come, switch off and go.
+namespace bf {
+namespace {
+
+Camera* MakeCamera(const char* name, float depth, const char* tag = "Untagged") {
+  GameObject* o = CreateGameObject(name);
+  o->tag = tag;
+  auto* c = o->AddComponent<Camera>();
+  c->depth = depth;
+  return c;
+}
+
+TEST(CameraChoice, TheTaggedCameraIsMainAndTheOthersDrawByDepth) {
+  Engine engine;
+  Camera* overlay = MakeCamera("Overlay", 5);
+  Camera* world = MakeCamera("World", 0, "MainCamera");
+  Camera* sky = MakeCamera("Sky", -1);
+  EXPECT_EQ(Camera::main(), world);
+  EXPECT_EQ(Camera::allInDrawOrder(), (std::vector<Camera*>{sky, world, overlay}));
+}
+
+TEST(CameraChoice, AnOffOrGoneCameraNeitherDrawsNorIsMain) {
+  Engine engine;
+  Camera* first = MakeCamera("First", 0);
+  Camera* tagged = MakeCamera("Tagged", 1, "MainCamera");
+  EXPECT_EQ(Camera::main(), tagged);
+
+  tagged->setEnabled(false);
+  EXPECT_EQ(Camera::main(), first) << "without its tagged camera the first one leads";
+  tagged->setEnabled(true);
+  tagged->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::allInDrawOrder(), (std::vector<Camera*>{first}));
+  tagged->gameObject().SetActive(true);
+
+  Destroy(&tagged->gameObject());
+  EXPECT_EQ(Camera::main(), first) << "a camera on its way out no longer leads";
+  engine.Step(1.0f / 60);
+  Destroy(&first->gameObject());
+  engine.Step(1.0f / 60);
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_TRUE(Camera::allInDrawOrder().empty());
+  Camera* late = MakeCamera("Late", 0);
+  EXPECT_EQ(Camera::main(), late);
+}
 
 }  // namespace
 }  // namespace bf
