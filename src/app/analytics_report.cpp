@@ -85,6 +85,8 @@ AnalyticsReport ReadAnalyticsReport(std::istream& in, const std::string& source)
       row.level = level;
       (status == "start" ? row.starts : status == "complete" ? row.completes : row.fails)++;
     } else if (kind == "ad") {
+      // The ad-SDK field is left unread on purpose: older logs name the ad SDK "max", newer ones
+      // "kivads", and both are the same SDK, so their figures add up in one row per ad type.
       const std::string action = StringField(fields, "action");
       const std::string type = StringField(fields, "adType");
       if (type.empty() || (action != "clicked" && action != "show" && action != "failedShow" &&

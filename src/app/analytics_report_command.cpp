@@ -6,7 +6,7 @@
 #include "app/analytics_report.h"
 #include "app/command.h"
 #include "platform/store/store.h"
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 
 namespace bf::app {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "services/sdk/ad_network.h"
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 
 namespace bf::app {
 namespace {

@@ -14,7 +14,7 @@
 #include "services/kiv_sdk.h"
 #include "services/sdk/ad_network.h"
 
-using sdk::GAAdType;
+using sdk::AnalyticsAdType;
 
 namespace {
 
@@ -22,14 +22,14 @@ sdk::AdNetwork& Network() { return sdk::AdNetwork::Get(); }
 
 KivGAManager* Analytics() { return KivGAManager::Instance.get(); }
 
-void ReportClick(GAAdType type) {
-  if (auto* ga = Analytics()) ga->SendAdClickEvent(type);
+void ReportClick(AnalyticsAdType type) {
+  if (auto* analytics = Analytics()) analytics->SendAdClickEvent(type);
 }
-void ReportShow(GAAdType type) {
-  if (auto* ga = Analytics()) ga->SendShowAdEvent(type);
+void ReportShow(AnalyticsAdType type) {
+  if (auto* analytics = Analytics()) analytics->SendShowAdEvent(type);
 }
-void ReportFailedShow(GAAdType type) {
-  if (auto* ga = Analytics()) ga->SendAdFailedEvent(type);
+void ReportFailedShow(AnalyticsAdType type) {
+  if (auto* analytics = Analytics()) analytics->SendAdFailedEvent(type);
 }
 
 }  // namespace
@@ -50,10 +50,10 @@ double KivAdManager::RetryDelay(int counter) { return std::pow(2.0, std::min(6, 
 
 void KivAdManager::InitializeAdNetworks() {
   if (!KivSDK::Settings()->enableAds) return;  // inert for the whole run
-  InitializeMaxSDK();
+  InitializeAdSDK();
 }
 
-void KivAdManager::InitializeMaxSDK() {
+void KivAdManager::InitializeAdSDK() {
   // A missing answer counts as no consent.
   Network().SetHasUserConsent(bf::PlayerPrefs::GetInt(SavedKeys::HAS_CONSENT, 0) == 1);
   LoadSettings();
@@ -83,7 +83,7 @@ void KivAdManager::LoadSettings() {
 }
 
 void KivAdManager::OnSdkInitialized() {
-  bf::Debug::Log("Max SDK Loaded");
+  bf::Debug::Log("Ad SDK Loaded");
   sdkLoaded = true;
   if (enableBannerAds) {
     sdk::AdNetwork& network = Network();
@@ -98,7 +98,7 @@ void KivAdManager::OnSdkInitialized() {
     network.Banner.OnAdCollapsedEvent.Subscribe(this, &KivAdManager::OnBannerAdCollapsedEvent);
   }
   StartCoroutine(LoadAdsWithDelay());
-  if (KivEventManager* hub = KivEventManager::Instance.get()) hub->ApplovinMaxLoaded.Raise();
+  if (KivEventManager* hub = KivEventManager::Instance.get()) hub->AdSdkLoaded.Raise();
 }
 
 bf::Routine KivAdManager::LoadAdsWithDelay() {
@@ -157,13 +157,13 @@ void KivAdManager::LoadAppOpenAd() {
 
 void KivAdManager::ShowBannerAd() {
   if (!AllowedToShowAd(enableBannerAds)) return;
-  ReportClick(GAAdType::Banner);
+  ReportClick(AnalyticsAdType::Banner);
   if (!IsBannerLoaded) {
-    ReportFailedShow(GAAdType::Banner);
+    ReportFailedShow(AnalyticsAdType::Banner);
     return;
   }
   Network().ShowBanner(bannerAdUnitId);
-  ReportShow(GAAdType::Banner);
+  ReportShow(AnalyticsAdType::Banner);
 }
 
 void KivAdManager::ShowBannerAdWhenAvailable() {
@@ -184,25 +184,25 @@ void KivAdManager::HideBannerAd() {
 void KivAdManager::OnBannerAdLoadedEvent(const std::string&, const sdk::AdInfo&) {
   IsBannerLoaded = true;
   if (KivSDK::Settings()->showBannerAdAtStart) ShowBannerAd();
-  bf::Debug::Log("Max SDK Banner Loaded");
+  bf::Debug::Log("Ad SDK Banner Loaded");
 }
 
 void KivAdManager::OnBannerAdLoadFailedEvent(const std::string&, const sdk::ErrorInfo&) {
-  bf::Debug::Log("Max SDK Banner Failed");
+  bf::Debug::Log("Ad SDK Banner Failed");
 }
 
 // --- Interstitial
 
 void KivAdManager::ShowInterstitialAd() {
   if (!AllowedToShowAd(enableInterstitialAds)) return;
-  ReportClick(GAAdType::Interstitial);
+  ReportClick(AnalyticsAdType::Interstitial);
   // No load here: the retry cycle keeps one coming.
   if (!Network().IsInterstitialReady(interstitialAdUnitId)) {
-    ReportFailedShow(GAAdType::Interstitial);
+    ReportFailedShow(AnalyticsAdType::Interstitial);
     return;
   }
   lastAdTime = wallClock();
-  ReportShow(GAAdType::Interstitial);
+  ReportShow(AnalyticsAdType::Interstitial);
   Network().ShowInterstitial(interstitialAdUnitId);
 }
 
@@ -231,7 +231,7 @@ void KivAdManager::ShowRewardedAd(RewardReceiveCallback callback) {
     if (callback) callback(false);
     return;
   }
-  ReportClick(GAAdType::RewardedVideo);
+  ReportClick(AnalyticsAdType::RewardedVideo);
   // A request still waiting is answered false rather than dropped, so every caller hears back
   // exactly once. The new one takes the slot first, so the old one's answer cannot reach it.
   RewardReceiveCallback replaced = std::move(OnRewarded);
@@ -239,11 +239,11 @@ void KivAdManager::ShowRewardedAd(RewardReceiveCallback callback) {
   if (replaced) replaced(false);
   if (Network().IsRewardedAdReady(rewardedAdUnitId)) {
     lastAdTime = wallClock();
-    ReportShow(GAAdType::RewardedVideo);
+    ReportShow(AnalyticsAdType::RewardedVideo);
     Network().ShowRewardedAd(rewardedAdUnitId);
     return;
   }
-  ReportFailedShow(GAAdType::RewardedVideo);
+  ReportFailedShow(AnalyticsAdType::RewardedVideo);
   SendRewardStatus(false);
 }
 
@@ -272,7 +272,7 @@ void KivAdManager::OnRewardedAdHiddenEvent(const std::string&, const sdk::AdInfo
 }
 
 void KivAdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const sdk::Reward&, const sdk::AdInfo&) {
-  if (auto* ga = Analytics()) ga->SendAdRewardedGrantedEvent();
+  if (auto* analytics = Analytics()) analytics->SendAdRewardedGrantedEvent();
   SendRewardStatus(true);
 }
 
@@ -287,13 +287,13 @@ void KivAdManager::OnApplicationPause(bool paused) {
 void KivAdManager::StartAppOpenAd() {
   if (!AllowedToShowAd(enableAppOpenAds)) return;
   // App-open ads are filed under the offer-wall type.
-  ReportClick(GAAdType::OfferWall);
+  ReportClick(AnalyticsAdType::OfferWall);
   if (Network().IsAppOpenAdReady(appOpenAdUnitId)) {
     if (KivEventManager* hub = KivEventManager::Instance.get()) hub->ShowSplashScreenForInterval.Raise(5.0f);
     StartCoroutine(SetAppOpenAdVisible(1.0f));
     return;
   }
-  ReportFailedShow(GAAdType::OfferWall);
+  ReportFailedShow(AnalyticsAdType::OfferWall);
   LoadAppOpenAd();
 }
 
@@ -301,7 +301,7 @@ bf::Routine KivAdManager::SetAppOpenAdVisible(float waitTime) {
   // Real seconds: the player may come back to a paused game, and the splash covers the app now.
   co_await bf::WaitForSecondsRealtime{waitTime};
   if (!sdkLoaded) co_return;
-  ReportShow(GAAdType::OfferWall);
+  ReportShow(AnalyticsAdType::OfferWall);
   Network().ShowAppOpenAd(appOpenAdUnitId);
 }
 

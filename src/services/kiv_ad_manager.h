@@ -67,7 +67,7 @@ class KivAdManager : public bf::Component {
 
  private:
   void LoadSettings();
-  void InitializeMaxSDK();
+  void InitializeAdSDK();
   bf::Routine LoadAdsWithDelay();
   bool AllowedToShowAd(bool ValueToCheck) const;
   bf::Routine WaitForBanner();

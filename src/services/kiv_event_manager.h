@@ -13,8 +13,8 @@ class KivEventManager : public bf::Component {
   static inline bf::Handle<KivEventManager> Instance;
 
   Event InitializeServices;
-  Event ApplovinMaxLoaded;
-  Event GameAnalyticsLoaded;
+  Event AdSdkLoaded;
+  Event AnalyticsLoaded;
   Event AllSDKsLoaded;
   Event ConsentStatusChanged;
   Event OpenPrivacyPolicy;

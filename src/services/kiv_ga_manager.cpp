@@ -11,7 +11,7 @@
 
 namespace {
 // The ad network's name as analytics files it.
-constexpr const char* kAdSdkName = "max";
+constexpr const char* kAdSdkName = "kivads";
 }  // namespace
 
 void KivGAManager::Awake() { singleton::KeepFirst(Instance, *this); }
@@ -19,7 +19,7 @@ void KivGAManager::Awake() { singleton::KeepFirst(Instance, *this); }
 void KivGAManager::Start() {
   if (Instance.get() != this) return;  // an unregistered copy would double every report
   if (KivEventManager* hub = KivEventManager::Instance.get()) {
-    hub->InitializeServices.Subscribe(this, &KivGAManager::InitializeGameAnalytics);
+    hub->InitializeServices.Subscribe(this, &KivGAManager::InitializeAnalytics);
     hub->ConsentStatusChanged.Subscribe(this, &KivGAManager::ConsentStatusChanged);
   }
 }
@@ -27,80 +27,86 @@ void KivGAManager::Start() {
 bool KivGAManager::ConsentGiven() { return bf::PlayerPrefs::GetInt(SavedKeys::HAS_CONSENT, 0) == 1; }
 
 void KivGAManager::CreateAnalyticsObject() {
-  bf::GameObject* object = GameAnalyticsPrefab ? bf::Instantiate(GameAnalyticsPrefab) : nullptr;
-  if (GameAnalyticsPrefab && !object)
-    bf::Debug::Log("KivSDK: the analytics template \"" + GameAnalyticsPrefab.name +
+  bf::GameObject* object = AnalyticsPrefab ? bf::Instantiate(AnalyticsPrefab) : nullptr;
+  if (AnalyticsPrefab && !object)
+    bf::Debug::Log("KivSDK: the analytics template \"" + AnalyticsPrefab.name +
                    "\" cannot be made; a plain analytics object stands in");
   if (!object) {
-    object = bf::CreateGameObject("GameAnalytics");
-    object->AddComponent<sdk::GameAnalytics>();
+    object = bf::CreateGameObject("Analytics");
+    object->AddComponent<sdk::AnalyticsSdk>();
   }
-  if (KivSDK* root = KivSDK::Instance.get()) root->GameAnalyticsObject.reset(object);
+  if (KivSDK* root = KivSDK::Instance.get()) root->AnalyticsObject.reset(object);
 }
 
-void KivGAManager::InitializeGameAnalytics() {
+void KivGAManager::InitializeAnalytics() {
   UseAnalytics = ConsentGiven();
   if (UseAnalytics) {
     CreateAnalyticsObject();
-    sdk::GameAnalytics::Initialize();
-    if (KivSDK::Settings()->enableAds) sdk::GameAnalytics::SubscribeMaxImpressions();
+    sdk::AnalyticsSdk::Initialize();
+    if (KivSDK::Settings()->enableAds) sdk::AnalyticsSdk::SubscribeAdImpressions();
   }
   // With or without consent, so the splash never waits on analytics.
-  if (KivEventManager* hub = KivEventManager::Instance.get()) hub->GameAnalyticsLoaded.Raise();
+  if (KivEventManager* hub = KivEventManager::Instance.get()) hub->AnalyticsLoaded.Raise();
 }
 
 void KivGAManager::ConsentStatusChanged() {
   UseAnalytics = ConsentGiven();
   KivSDK* root = KivSDK::Instance.get();
-  bf::GameObject* live = root ? root->GameAnalyticsObject.get() : nullptr;
+  bf::GameObject* live = root ? root->AnalyticsObject.get() : nullptr;
   if (!UseAnalytics) {
     if (live) bf::Engine::current().DestroyImmediate(live);  // the session ends before any later send
     return;
   }
   if (live) return;
   CreateAnalyticsObject();
-  sdk::GameAnalytics::Initialize();
-  sdk::GameAnalytics::SubscribeMaxImpressions();
+  sdk::AnalyticsSdk::Initialize();
+  sdk::AnalyticsSdk::SubscribeAdImpressions();
 }
 
-void KivGAManager::SendGameProgressionEvent(sdk::GAProgressionStatus Status, const std::string& LevelID) {
-  if (UseAnalytics) sdk::GameAnalytics::NewProgressionEvent(Status, LevelID);
+void KivGAManager::SendGameProgressionEvent(sdk::AnalyticsProgressionStatus Status, const std::string& LevelID) {
+  if (UseAnalytics) sdk::AnalyticsSdk::NewProgressionEvent(Status, LevelID);
 }
 
 void KivGAManager::SendLevelStartEvent(const std::string& LevelID) {
-  SendGameProgressionEvent(sdk::GAProgressionStatus::Start, LevelID);
+  SendGameProgressionEvent(sdk::AnalyticsProgressionStatus::Start, LevelID);
 }
 
 void KivGAManager::SendLevelCompleteEvent(const std::string& LevelID) {
-  SendGameProgressionEvent(sdk::GAProgressionStatus::Complete, LevelID);
+  SendGameProgressionEvent(sdk::AnalyticsProgressionStatus::Complete, LevelID);
 }
 
 void KivGAManager::SendLevelFailEvent(const std::string& LevelID) {
-  SendGameProgressionEvent(sdk::GAProgressionStatus::Fail, LevelID);
+  SendGameProgressionEvent(sdk::AnalyticsProgressionStatus::Fail, LevelID);
 }
 
-void KivGAManager::SendAdEvent(sdk::GAAdAction action, sdk::GAAdType adType) {
-  if (UseAnalytics) sdk::GameAnalytics::NewAdEvent(action, adType, kAdSdkName, getAdUnitID(adType));
+void KivGAManager::SendAdEvent(sdk::AnalyticsAdAction action, sdk::AnalyticsAdType adType) {
+  if (UseAnalytics) sdk::AnalyticsSdk::NewAdEvent(action, adType, kAdSdkName, getAdUnitID(adType));
 }
 
-void KivGAManager::SendAdClickEvent(sdk::GAAdType adType) { SendAdEvent(sdk::GAAdAction::Clicked, adType); }
+void KivGAManager::SendAdClickEvent(sdk::AnalyticsAdType adType) {
+  SendAdEvent(sdk::AnalyticsAdAction::Clicked, adType);
+}
 
-void KivGAManager::SendShowAdEvent(sdk::GAAdType adType) { SendAdEvent(sdk::GAAdAction::Show, adType); }
+void KivGAManager::SendShowAdEvent(sdk::AnalyticsAdType adType) {
+  SendAdEvent(sdk::AnalyticsAdAction::Show, adType);
+}
 
-void KivGAManager::SendAdFailedEvent(sdk::GAAdType adType) { SendAdEvent(sdk::GAAdAction::FailedShow, adType); }
+void KivGAManager::SendAdFailedEvent(sdk::AnalyticsAdType adType) {
+  SendAdEvent(sdk::AnalyticsAdAction::FailedShow, adType);
+}
 
 void KivGAManager::SendAdRewardedGrantedEvent() {
-  SendAdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo);
+  SendAdEvent(sdk::AnalyticsAdAction::RewardReceived, sdk::AnalyticsAdType::RewardedVideo);
 }
 
-std::string KivGAManager::getAdUnitID(sdk::GAAdType adType) {
+std::string KivGAManager::getAdUnitID(sdk::AnalyticsAdType adType) {
   const auto settings = KivSDK::Settings();
   switch (adType) {
-    case sdk::GAAdType::RewardedVideo: return settings->RewardedID;
-    case sdk::GAAdType::OfferWall: return settings->AppOpenID;
-    case sdk::GAAdType::Banner: return settings->BannerID;
+    case sdk::AnalyticsAdType::RewardedVideo: return settings->RewardedID;
+    case sdk::AnalyticsAdType::OfferWall: return settings->AppOpenID;
+    case sdk::AnalyticsAdType::Banner: return settings->BannerID;
     default: return settings->InterstitialID;
   }
 }
 
-BF_COMPONENT(KivGAManager) { t.field("GameAnalyticsPrefab", &KivGAManager::GameAnalyticsPrefab); }
+BF_COMPONENT(KivGAManager) { t.field("AnalyticsPrefab", &KivGAManager::AnalyticsPrefab); }

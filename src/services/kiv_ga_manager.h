@@ -8,21 +8,21 @@
 #include "platform/assets/prefab.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 
 class KivGAManager : public bf::Component {
  public:
   // Keep-first: a later copy lives on unregistered.
   static inline bf::Handle<KivGAManager> Instance;
 
-  // The analytics SDK's scene object; without one a plain "GameAnalytics" object is made.
-  bf::PrefabRef GameAnalyticsPrefab;
+  // The analytics SDK's scene object; without one a plain "Analytics" object is made.
+  bf::PrefabRef AnalyticsPrefab;
   bool UseAnalytics = false;
 
   void Awake() override;
   void Start() override;
 
-  void InitializeGameAnalytics();
+  void InitializeAnalytics();
   void ConsentStatusChanged();
 
   // LevelID: "Level " and the level number counted from 1.
@@ -30,15 +30,15 @@ class KivGAManager : public bf::Component {
   void SendLevelCompleteEvent(const std::string& LevelID);
   void SendLevelFailEvent(const std::string& LevelID);
 
-  void SendAdClickEvent(sdk::GAAdType adType);
-  void SendShowAdEvent(sdk::GAAdType adType);
-  void SendAdFailedEvent(sdk::GAAdType adType);
+  void SendAdClickEvent(sdk::AnalyticsAdType adType);
+  void SendShowAdEvent(sdk::AnalyticsAdType adType);
+  void SendAdFailedEvent(sdk::AnalyticsAdType adType);
   void SendAdRewardedGrantedEvent();
 
  private:
-  void SendGameProgressionEvent(sdk::GAProgressionStatus Status, const std::string& LevelID);
-  void SendAdEvent(sdk::GAAdAction action, sdk::GAAdType adType);
-  std::string getAdUnitID(sdk::GAAdType adType);
+  void SendGameProgressionEvent(sdk::AnalyticsProgressionStatus Status, const std::string& LevelID);
+  void SendAdEvent(sdk::AnalyticsAdAction action, sdk::AnalyticsAdType adType);
+  std::string getAdUnitID(sdk::AnalyticsAdType adType);
   void CreateAnalyticsObject();
   static bool ConsentGiven();
 };

@@ -49,5 +49,5 @@ bf::Routine KivSDK::DelayedConsentCheck(float delay) {
 
 BF_COMPONENT(KivSDK) {
   t.field("kivsdk_version", &KivSDK::kivsdk_version);
-  t.field("GameAnalyticsObject", &KivSDK::GameAnalyticsObject);
+  t.field("AnalyticsObject", &KivSDK::AnalyticsObject);
 }

@@ -24,7 +24,7 @@ class KivSDK : public bf::Component {
 
   std::string kivsdk_version = "1.1.0";
   // The analytics SDK's scene object while analytics runs; empty otherwise.
-  bf::Handle<bf::GameObject> GameAnalyticsObject;
+  bf::Handle<bf::GameObject> AnalyticsObject;
   // Both service SDKs have reported ready once in this run. They report only once, so a splash
   // scene entered again later (a way out to the menu loads the first scene) must not wait for them.
   bool servicesReady = false;

@@ -17,7 +17,7 @@ void KivSplashScreenManager::Start() {
   // starts nothing now and the SDKs will not report again, so the splash counts them as ready and
   // lets the next scene in at once instead of waiting forever on a blank screen.
   if (KivSDK::Instance && KivSDK::Instance->servicesReady) {
-    MaxSDKReady = GASDKReady = true;
+    AdSDKReady = AnalyticsSDKReady = true;
     ShowSplashScreen();
   }
 }
@@ -59,27 +59,27 @@ void KivSplashScreenManager::CheckSplashScreen() {
   loadingBar = data->LoadingBar;
 }
 
-void KivSplashScreenManager::OnMaxReady() {
-  MaxSDKReady = true;
-  SDksReady = GASDKReady;
+void KivSplashScreenManager::OnAdSdkReady() {
+  AdSDKReady = true;
+  SDksReady = AnalyticsSDKReady;
 }
 
 void KivSplashScreenManager::OnAnalyticsReady() {
-  GASDKReady = true;
-  SDksReady = MaxSDKReady;
+  AnalyticsSDKReady = true;
+  SDksReady = AdSDKReady;
 }
 
 void KivSplashScreenManager::ShowSplashScreen() {
   CheckSplashScreen();
   SDksReady = false;
   if (KivEventManager* hub = KivEventManager::Instance.get()) {
-    hub->ApplovinMaxLoaded.Subscribe(this, &KivSplashScreenManager::OnMaxReady);
-    hub->GameAnalyticsLoaded.Subscribe(this, &KivSplashScreenManager::OnAnalyticsReady);
+    hub->AdSdkLoaded.Subscribe(this, &KivSplashScreenManager::OnAdSdkReady);
+    hub->AnalyticsLoaded.Subscribe(this, &KivSplashScreenManager::OnAnalyticsReady);
   }
   // The ad network never reports while ads are off.
-  if (!KivSDK::Settings()->enableAds) OnMaxReady();
+  if (!KivSDK::Settings()->enableAds) OnAdSdkReady();
   // Reports seen before this run of the splash still count.
-  SDksReady = MaxSDKReady && GASDKReady;
+  SDksReady = AdSDKReady && AnalyticsSDKReady;
   if (showingSplashScreen) return;
   showingSplashScreen = true;
   SetBar(0);
@@ -92,7 +92,7 @@ bf::Routine KivSplashScreenManager::LoadSceneAsync() {
   async = bf::SceneManager::LoadSceneAsync(NextSceneIndex);
   if (async) async->allowSceneActivation = false;
   while (!SDksReady) {
-    if (value <= MaxFillLimit_KivSDK) {
+    if (value <= FillLimit_KivSDK) {
       value += bf::Time::deltaTime() / LoadingFinishTime;
       SetBar(value);
     }
@@ -131,7 +131,7 @@ BF_COMPONENT(KivSplashScreenManager) {
   t.field("SplashScreenPortraitPrefab", &KivSplashScreenManager::SplashScreenPortraitPrefab);
   t.field("SplashScreenLandscapePrefab", &KivSplashScreenManager::SplashScreenLandscapePrefab);
   t.field("NextSceneIndex", &KivSplashScreenManager::NextSceneIndex);
-  t.field("MaxFillLimit_KivSDK", &KivSplashScreenManager::MaxFillLimit_KivSDK);
+  t.field("FillLimit_KivSDK", &KivSplashScreenManager::FillLimit_KivSDK);
   t.field("LoadingFinishTime", &KivSplashScreenManager::LoadingFinishTime);
   t.check([](const KivSplashScreenManager& m, bf::LoadContext& ctx, const std::string& path) {
     if (m.LoadingFinishTime <= 0) ctx.Error(path + "/LoadingFinishTime", "must be above 0");

@@ -22,11 +22,11 @@ class KivSplashScreenManager : public bf::Component {
   bf::Handle<bf::GameObject> SplashScreenObject;
   bf::Handle<bf::Slider> loadingBar;
   int NextSceneIndex = 1;
-  bool MaxSDKReady = false;
-  bool GASDKReady = false;
+  bool AdSDKReady = false;
+  bool AnalyticsSDKReady = false;
   bool SDksReady = false;
   bool showingSplashScreen = false;
-  float MaxFillLimit_KivSDK = 0.42f;
+  float FillLimit_KivSDK = 0.42f;
   float LoadingFinishTime = 5;
   std::shared_ptr<bf::AsyncOperation> async;
 
@@ -40,6 +40,6 @@ class KivSplashScreenManager : public bf::Component {
   bf::Routine LoadSceneAsync();
   bf::Routine ShowSplashForTime(float time);
   void SetBar(float value);
-  void OnMaxReady();
+  void OnAdSdkReady();
   void OnAnalyticsReady();
 };

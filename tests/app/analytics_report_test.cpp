@@ -13,9 +13,9 @@ std::string Progression(const std::string& status, const std::string& level, con
          R"(","progression":")" + level + R"("}})" + "\n";
 }
 
-std::string Ad(const std::string& action, const std::string& type) {
+std::string Ad(const std::string& action, const std::string& type, const std::string& sdk = "kivads") {
   return R"({"time":1,"session":"s1","kind":"ad","fields":{"action":")" + action + R"(","adType":")" + type +
-         R"(","sdk":"max","placement":"u"}})" + "\n";
+         R"(","sdk":")" + sdk + R"(","placement":"u"}})" + "\n";
 }
 
 bf::AnalyticsReport Read(const std::string& text) {
@@ -59,6 +59,22 @@ TEST(AnalyticsReport, CountsAdFiguresPerType) {
   EXPECT_EQ(rewarded.rewards, 1);
   EXPECT_EQ(report.ads[3].failures, 1);
   EXPECT_EQ(report.ads[1].requests, 1);
+}
+
+TEST(AnalyticsReport, OlderLogsNamingTheAdSdkMaxCountTogetherWithNewerOnes) {
+  // A log kept across an update holds lines of both names for the same ad SDK.
+  const auto report = Read(Ad("clicked", "banner", "max") + Ad("show", "banner", "max") +
+                           Ad("rewardReceived", "rewardedVideo", "max") + Ad("clicked", "banner") +
+                           Ad("failedShow", "banner") + Ad("rewardReceived", "rewardedVideo"));
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(report.events, 6);
+  ASSERT_EQ(report.ads.size(), 4u) << "no row of its own for either name";
+  EXPECT_EQ(report.ads[0].adType, "banner");
+  EXPECT_EQ(report.ads[0].requests, 2);
+  EXPECT_EQ(report.ads[0].shows, 1);
+  EXPECT_EQ(report.ads[0].failures, 1);
+  EXPECT_EQ(report.ads[2].adType, "rewardedVideo");
+  EXPECT_EQ(report.ads[2].rewards, 2);
 }
 
 TEST(AnalyticsReport, BadLinesAreNamedByNumberAndSkipped) {

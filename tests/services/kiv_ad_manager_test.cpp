@@ -12,7 +12,7 @@
 #include "services/kiv_event_manager.h"
 #include "services/kiv_ga_manager.h"
 #include "services/sdk/ad_network.h"
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 #include "services_fixture.h"
 
 namespace {
@@ -44,14 +44,14 @@ TEST(KivAdManagerStart, TheNetworkReportsInitialisedInALaterFrame) {
   world.Load("Other");  // no answer to the privacy question yet: nothing starts by itself
   world.Run(0.5);
   int loaded = 0;
-  KivEventManager::Instance->ApplovinMaxLoaded.Subscribe([&] { ++loaded; });
+  KivEventManager::Instance->AdSdkLoaded.Subscribe([&] { ++loaded; });
   KivEventManager::Instance->InitializeServices.Raise();
   EXPECT_EQ(loaded, 0) << "reported inside the call";
   EXPECT_FALSE(KivAdManager::Instance->sdkLoaded);
   world.Step();
   EXPECT_EQ(loaded, 1);
   EXPECT_TRUE(KivAdManager::Instance->sdkLoaded);
-  EXPECT_TRUE(world.Logged("Max SDK Loaded"));
+  EXPECT_TRUE(world.Logged("Ad SDK Loaded"));
   world.Run(2);
   EXPECT_EQ(loaded, 1);
   EXPECT_TRUE(AdNetwork::Get().HasSdkKey());
@@ -92,7 +92,7 @@ TEST(KivAdManagerStart, WithAdsSwitchedOffNothingStartsAndRewardedRequestsAnswer
   World world(nlohmann::json{{"enableAds", false}});
   int loaded = 0;
   world.StartServices(true, 0.0);
-  KivEventManager::Instance->ApplovinMaxLoaded.Subscribe([&] { ++loaded; });
+  KivEventManager::Instance->AdSdkLoaded.Subscribe([&] { ++loaded; });
   world.Run(5);
   Answers answers;
   KivAdManager::Instance->ShowRewardedAd(answers.Callback());
@@ -282,7 +282,7 @@ TEST(KivAdManagerBanner, ShownWhenLoadedWithShowAtStart) {
   EXPECT_EQ(banner->position, sdk::BannerPosition::BottomCenter);
   EXPECT_EQ(banner->extraParameters.at("adaptive_banner"), "true");
   EXPECT_EQ(banner->background, (bf::Color{1, 1, 1, 0}));
-  EXPECT_TRUE(world.Logged("Max SDK Banner Loaded"));
+  EXPECT_TRUE(world.Logged("Ad SDK Banner Loaded"));
   EXPECT_NE(bf::Engine::current().FindObjectOfType<sdk::BannerView>(), nullptr) << "the strip is on screen";
   KivAdManager::Instance->HideBannerAd();
   EXPECT_FALSE(banner->visible);
@@ -309,7 +309,7 @@ TEST(KivAdManagerBanner, ShowWhenAvailableWaitsForTheLoad) {
   KivAdManager::Instance->ShowBannerAdWhenAvailable();
   world.Run(2);
   EXPECT_FALSE(AdNetwork::Get().FindBanner("banner-unit")->visible);
-  EXPECT_TRUE(world.Logged("Max SDK Banner Failed"));
+  EXPECT_TRUE(world.Logged("Ad SDK Banner Failed"));
   AdNetwork::Get().config.fill = {1, 1, 1, 1};
   world.Run(12);  // the network tries the banner again by itself
   EXPECT_TRUE(AdNetwork::Get().FindBanner("banner-unit")->visible);

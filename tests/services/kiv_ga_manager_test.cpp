@@ -13,7 +13,7 @@
 #include "services/kiv_event_manager.h"
 #include "services/kiv_sdk.h"
 #include "services/sdk/ad_network.h"
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 #include "services_fixture.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::vector<std::string> Progressions() {
   return out;
 }
 
-// Loads the splash scene of a later run and counts GameAnalyticsLoaded from the start.
+// Loads the splash scene of a later run and counts AnalyticsLoaded from the start.
 struct ConsentWorld : World {
   int analyticsLoaded = 0;
   explicit ConsentWorld(bool consent, const nlohmann::json& settings = nlohmann::json::object(), bool onDisk = false)
@@ -36,7 +36,7 @@ struct ConsentWorld : World {
     bf::PlayerPrefs::SetInt("START_POLICY_SHOWN", 1);
     bf::PlayerPrefs::SetInt("HAS_CONSENT", consent ? 1 : 0);
     Load("Kiv_SplashScreen");
-    KivEventManager::Instance->GameAnalyticsLoaded.Subscribe([this] { ++analyticsLoaded; });
+    KivEventManager::Instance->AnalyticsLoaded.Subscribe([this] { ++analyticsLoaded; });
     Run(3);
   }
   void ChangeConsent(bool consent) {
@@ -55,12 +55,12 @@ struct ConsentWorld : World {
 TEST(KivGAManager, WithoutConsentNothingStartsOrIsSentButTheSplashHearsOnce) {
   ConsentWorld world(false);
   world.PlayLevels();
-  KivGAManager::Instance->SendAdClickEvent(sdk::GAAdType::Interstitial);
+  KivGAManager::Instance->SendAdClickEvent(sdk::AnalyticsAdType::Interstitial);
   KivAdManager::Instance->ShowInterstitialAd();
   world.Run(8);
   EXPECT_EQ(world.analyticsLoaded, 1);
   EXPECT_FALSE(KivGAManager::Instance->UseAnalytics);
-  EXPECT_FALSE(KivSDK::Instance->GameAnalyticsObject);
+  EXPECT_FALSE(KivSDK::Instance->AnalyticsObject);
   EXPECT_EQ(sdk::AnalyticsService::Get().sessionsStarted(), 0);
   EXPECT_TRUE(sdk::AnalyticsService::Get().events().empty());
 }
@@ -69,7 +69,7 @@ TEST(KivGAManager, WithConsentLevelsAreReportedByTheirNumberFromOne) {
   ConsentWorld world(true);
   world.PlayLevels();
   EXPECT_EQ(world.analyticsLoaded, 1);
-  EXPECT_TRUE(KivSDK::Instance->GameAnalyticsObject);
+  EXPECT_TRUE(KivSDK::Instance->AnalyticsObject);
   EXPECT_EQ(Progressions(),
             (std::vector<std::string>{"start Level 1", "complete Level 1", "start Level 2", "fail Level 2"}));
 }
@@ -84,7 +84,7 @@ TEST(KivGAManager, ConsentGivenLaterStartsAtOnceAndWithdrawingStopsTheNextEvent)
   world.ChangeConsent(false);
   KivGAManager::Instance->SendLevelFailEvent("Level 3");
   EXPECT_EQ(Progressions(), std::vector<std::string>{"start Level 3"});
-  EXPECT_FALSE(KivSDK::Instance->GameAnalyticsObject);
+  EXPECT_FALSE(KivSDK::Instance->AnalyticsObject);
 
   world.ChangeConsent(true);
   world.ChangeConsent(true);  // a live object is left alone
@@ -97,11 +97,11 @@ TEST(KivGAManager, ConsentGivenLaterStartsAtOnceAndWithdrawingStopsTheNextEvent)
 
 TEST(KivGAManager, AdEventsCarryTheSettingsUnitOfTheirType) {
   ConsentWorld world(true);
-  const std::vector<std::pair<sdk::GAAdType, std::string>> table = {
-      {sdk::GAAdType::Banner, "banner-unit"},
-      {sdk::GAAdType::Interstitial, "interstitial-unit"},
-      {sdk::GAAdType::RewardedVideo, "rewarded-unit"},
-      {sdk::GAAdType::OfferWall, "app-open-unit"},
+  const std::vector<std::pair<sdk::AnalyticsAdType, std::string>> table = {
+      {sdk::AnalyticsAdType::Banner, "banner-unit"},
+      {sdk::AnalyticsAdType::Interstitial, "interstitial-unit"},
+      {sdk::AnalyticsAdType::RewardedVideo, "rewarded-unit"},
+      {sdk::AnalyticsAdType::OfferWall, "app-open-unit"},
   };
   for (const auto& [type, placement] : table) {
     KivGAManager::Instance->SendShowAdEvent(type);
@@ -109,7 +109,7 @@ TEST(KivGAManager, AdEventsCarryTheSettingsUnitOfTheirType) {
     EXPECT_EQ(last.kind, "ad");
     EXPECT_EQ(last.fields["action"], "show");
     EXPECT_EQ(last.fields["adType"], sdk::ToString(type));
-    EXPECT_EQ(last.fields["sdk"], "max");
+    EXPECT_EQ(last.fields["sdk"], "kivads");
     EXPECT_EQ(last.fields["placement"], placement);
   }
   KivGAManager::Instance->SendAdRewardedGrantedEvent();

@@ -42,8 +42,8 @@ TEST(KivSplashScreenManager, ALaterRunWaitsOnlyForTheAdNetworkThenLetsTheNextSce
   int allLoaded = 0;
   KivEventManager::Instance->AllSDKsLoaded.Subscribe([&] { ++allLoaded; });
   world.Run(0.2);
-  EXPECT_TRUE(world.Splash().GASDKReady) << "analytics is ready in the frame the services start";
-  EXPECT_FALSE(world.Splash().MaxSDKReady);
+  EXPECT_TRUE(world.Splash().AnalyticsSDKReady) << "analytics is ready in the frame the services start";
+  EXPECT_FALSE(world.Splash().AdSDKReady);
   world.Run(2.0);
   // 0.2 a second, up to the first value above 0.42.
   EXPECT_GT(world.Bar(), 0.42f);

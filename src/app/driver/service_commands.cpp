@@ -3,7 +3,7 @@
 // the full-screen ad on screen, and the condition "noAd" holds while none is.
 #include "app/driver/driver.h"
 #include "services/sdk/ad_network.h"
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The in-process game-analytics SDK. Its scene object (a GameAnalytics component, made from the
+// The in-process analytics SDK. Its scene object (an AnalyticsSdk component, made from the
 // analytics template) must exist and the SDK must be initialised before it records anything;
 // removing the object ends the session. Each event is kept for the run and appended as one JSON
 // line to analytics.jsonl in the user-data folder:
@@ -19,14 +19,14 @@
 
 namespace sdk {
 
-enum class GAProgressionStatus { Start, Complete, Fail };
-enum class GAAdAction { Clicked, Show, FailedShow, RewardReceived };
-enum class GAAdType { Banner, Interstitial, RewardedVideo, OfferWall, AppOpen };
+enum class AnalyticsProgressionStatus { Start, Complete, Fail };
+enum class AnalyticsAdAction { Clicked, Show, FailedShow, RewardReceived };
+enum class AnalyticsAdType { Banner, Interstitial, RewardedVideo, OfferWall, AppOpen };
 
 // The words the log uses: "start", "clicked", "rewardedVideo", …
-const char* ToString(GAProgressionStatus status);
-const char* ToString(GAAdAction action);
-const char* ToString(GAAdType type);
+const char* ToString(AnalyticsProgressionStatus status);
+const char* ToString(AnalyticsAdAction action);
+const char* ToString(AnalyticsAdType type);
 
 struct AnalyticsEvent {
   double time = 0;  // wall clock, seconds since 1970
@@ -37,19 +37,20 @@ struct AnalyticsEvent {
 };
 
 // The SDK's scene object. It lasts across scene loads until it is destroyed.
-class GameAnalytics : public bf::Component {
+class AnalyticsSdk : public bf::Component {
  public:
   void Awake() override;
   void OnDestroy() override;
 
-  // Starts a session; needs a live GameAnalytics object. A second call while a session runs
+  // Starts a session; needs a live AnalyticsSdk object. A second call while a session runs
   // does nothing.
   static void Initialize();
   static bool IsInitialized();
-  static void NewProgressionEvent(GAProgressionStatus status, const std::string& progression01);
-  static void NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName, const std::string& placement);
+  static void NewProgressionEvent(AnalyticsProgressionStatus status, const std::string& progression01);
+  static void NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, const std::string& adSdkName,
+                         const std::string& placement);
   // From now on, every impression the ad network reports is recorded with its revenue.
-  static void SubscribeMaxImpressions();
+  static void SubscribeAdImpressions();
 };
 
 // The SDK's state in the current engine.
@@ -65,10 +66,10 @@ class AnalyticsService : public bf::EngineSystem {
   bool initialized() const { return !session_.empty() && object_; }
 
  private:
-  friend class GameAnalytics;
+  friend class AnalyticsSdk;
   void Record(const std::string& kind, nlohmann::json fields);
 
-  bf::Handle<GameAnalytics> object_;
+  bf::Handle<AnalyticsSdk> object_;
   std::string session_;
   int sessionsStarted_ = 0;
   bool impressionsSubscribed_ = false;

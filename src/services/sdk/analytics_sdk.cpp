@@ -1,4 +1,4 @@
-#include "services/sdk/game_analytics.h"
+#include "services/sdk/analytics_sdk.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,32 +13,32 @@
 
 namespace sdk {
 
-const char* ToString(GAProgressionStatus status) {
+const char* ToString(AnalyticsProgressionStatus status) {
   switch (status) {
-    case GAProgressionStatus::Start: return "start";
-    case GAProgressionStatus::Complete: return "complete";
-    case GAProgressionStatus::Fail: return "fail";
+    case AnalyticsProgressionStatus::Start: return "start";
+    case AnalyticsProgressionStatus::Complete: return "complete";
+    case AnalyticsProgressionStatus::Fail: return "fail";
   }
   return "?";
 }
 
-const char* ToString(GAAdAction action) {
+const char* ToString(AnalyticsAdAction action) {
   switch (action) {
-    case GAAdAction::Clicked: return "clicked";
-    case GAAdAction::Show: return "show";
-    case GAAdAction::FailedShow: return "failedShow";
-    case GAAdAction::RewardReceived: return "rewardReceived";
+    case AnalyticsAdAction::Clicked: return "clicked";
+    case AnalyticsAdAction::Show: return "show";
+    case AnalyticsAdAction::FailedShow: return "failedShow";
+    case AnalyticsAdAction::RewardReceived: return "rewardReceived";
   }
   return "?";
 }
 
-const char* ToString(GAAdType type) {
+const char* ToString(AnalyticsAdType type) {
   switch (type) {
-    case GAAdType::Banner: return "banner";
-    case GAAdType::Interstitial: return "interstitial";
-    case GAAdType::RewardedVideo: return "rewardedVideo";
-    case GAAdType::OfferWall: return "offerWall";
-    case GAAdType::AppOpen: return "appOpen";
+    case AnalyticsAdType::Banner: return "banner";
+    case AnalyticsAdType::Interstitial: return "interstitial";
+    case AnalyticsAdType::RewardedVideo: return "rewardedVideo";
+    case AnalyticsAdType::OfferWall: return "offerWall";
+    case AnalyticsAdType::AppOpen: return "appOpen";
   }
   return "?";
 }
@@ -66,28 +66,28 @@ void AnalyticsService::Record(const std::string& kind, nlohmann::json fields) {
   out.flush();
   if (!out && !writeFailureLogged_) {
     writeFailureLogged_ = true;
-    bf::Debug::Log("GameAnalytics: cannot append to " + file.string() + "; events are kept for this run only");
+    bf::Debug::Log("Analytics: cannot append to " + file.string() + "; events are kept for this run only");
   }
 }
 
-void GameAnalytics::Awake() {
+void AnalyticsSdk::Awake() {
   AnalyticsService& service = AnalyticsService::Get();
   if (service.object_ && service.object_.get() != this) return;  // the first object serves
   service.object_.reset(this);
   bf::DontDestroyOnLoad(&gameObject());
 }
 
-void GameAnalytics::OnDestroy() {
+void AnalyticsSdk::OnDestroy() {
   auto* service = bf::Engine::exists() ? bf::Engine::current().GetSystem<AnalyticsService>() : nullptr;
   if (!service || service->object_.get() != this) return;
   service->object_.reset();
   service->session_.clear();
 }
 
-void GameAnalytics::Initialize() {
+void AnalyticsSdk::Initialize() {
   AnalyticsService& service = AnalyticsService::Get();
   if (!service.object_) {
-    bf::Debug::Log("GameAnalytics: no GameAnalytics object in the scene; not initialised");
+    bf::Debug::Log("Analytics: no analytics object in the scene; not initialised");
     return;
   }
   if (!service.session_.empty()) return;
@@ -98,23 +98,23 @@ void GameAnalytics::Initialize() {
   service.Record("sessionStart", nlohmann::json::object());
 }
 
-bool GameAnalytics::IsInitialized() { return AnalyticsService::Get().initialized(); }
+bool AnalyticsSdk::IsInitialized() { return AnalyticsService::Get().initialized(); }
 
-void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::string& progression01) {
+void AnalyticsSdk::NewProgressionEvent(AnalyticsProgressionStatus status, const std::string& progression01) {
   AnalyticsService& service = AnalyticsService::Get();
   if (!service.initialized()) return;
   service.Record("progression", {{"status", ToString(status)}, {"progression", progression01}});
 }
 
-void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName,
-                               const std::string& placement) {
+void AnalyticsSdk::NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, const std::string& adSdkName,
+                              const std::string& placement) {
   AnalyticsService& service = AnalyticsService::Get();
   if (!service.initialized()) return;
   service.Record("ad",
                  {{"action", ToString(action)}, {"adType", ToString(type)}, {"sdk", adSdkName}, {"placement", placement}});
 }
 
-void GameAnalytics::SubscribeMaxImpressions() {
+void AnalyticsSdk::SubscribeAdImpressions() {
   AnalyticsService& service = AnalyticsService::Get();
   if (service.impressionsSubscribed_) return;
   service.impressionsSubscribed_ = true;
@@ -130,4 +130,4 @@ void GameAnalytics::SubscribeMaxImpressions() {
 
 }  // namespace sdk
 
-BF_COMPONENT_NAMED(sdk::GameAnalytics, GameAnalytics, "GameAnalytics") {}
+BF_COMPONENT_NAMED(sdk::AnalyticsSdk, AnalyticsSdk, "AnalyticsSdk") {}
