@@ -2,13 +2,8 @@
 
 #include "frame/singleton.h"
 #include "platform/assets/registry.h"
-#include "screens/sound_manager.h"
 
 namespace {
-
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayUISound("Click");
-}
 
 // A button a scene file binds to "Dialog.Yes" answers the dialog it belongs to.
 Dialog* DialogOf(bf::GameObject& control) {
@@ -24,11 +19,9 @@ void Dialog::Start() { AddListenersToButtons(); }
 
 void Dialog::ShowDialog(const std::string& title, const std::string& message, Callback yesAction,
                         Callback noAction) {
-  if (titleTmp) titleTmp->text = title;
-  if (messageTmp) messageTmp->text = message;
   yesCbk = std::move(yesAction);
   noCbk = std::move(noAction);
-  if (dialogParent) dialogParent->SetActive(true);
+  ShowPanel(title, message);
 }
 
 void Dialog::OnYesPressed() {
@@ -44,15 +37,6 @@ void Dialog::OnNoPressed() {
   if (Callback run = noCbk) run();
   Close();
 }
-
-void Dialog::Close() {
-  Click();
-  if (dialogParent) dialogParent->SetActive(false);
-}
-
-bool Dialog::IsShowing() const { return dialogParent && dialogParent->activeInHierarchy(); }
-std::string Dialog::title() const { return titleTmp ? titleTmp->text : std::string(); }
-std::string Dialog::message() const { return messageTmp ? messageTmp->text : std::string(); }
 
 // A button that the scene file already binds to the action runs it from there; adding a handler
 // too would answer one press twice.

@@ -6,27 +6,20 @@
 //   if (Dialog::Instance)
 //     Dialog::Instance->ShowDialog("RESTART", "Are you sure you want to restart the game?",
 //                                  [] { ...restart... }, nullptr);
-#include <functional>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "screens/dialog_panel.h"
 
-class Dialog : public bf::Component {
+class Dialog : public DialogPanel {
  public:
-  using Callback = std::function<void()>;
-
   // Keep-first: the first dialog of a scene answers every caller.
   static inline bf::Handle<Dialog> Instance;
 
-  bf::Handle<bf::GameObject> dialogParent;
+  // dialogParent, titleTmp and messageTmp come with the panel.
   bf::Handle<bf::Button> yesButton;
   bf::Handle<bf::Button> noButton;
-  bf::Handle<bf::Text> titleTmp;
-  bf::Handle<bf::Text> messageTmp;
 
   void Awake() override;
   void Start() override;
@@ -39,12 +32,7 @@ class Dialog : public bf::Component {
   void OnYesPressed();
   void OnNoPressed();
 
-  bool IsShowing() const;
-  std::string title() const;
-  std::string message() const;
-
  private:
-  void Close();
   void AddListenersToButtons();
 
   Callback yesCbk;

@@ -4,26 +4,19 @@
 //
 //   if (MessageDialog::Instance)
 //     MessageDialog::Instance->ShowDialog("No Ads", "Ads are not available at the moment.", nullptr);
-#include <functional>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "screens/dialog_panel.h"
 
-class MessageDialog : public bf::Component {
+class MessageDialog : public DialogPanel {
  public:
-  using Callback = std::function<void()>;
-
   // Keep-first: the first message dialog of a scene answers every caller.
   static inline bf::Handle<MessageDialog> Instance;
 
-  bf::Handle<bf::GameObject> dialogParent;
+  // dialogParent, titleTmp and messageTmp come with the panel.
   bf::Handle<bf::Button> okButton;
-  bf::Handle<bf::Text> titleTmp;
-  bf::Handle<bf::Text> messageTmp;
 
   void Awake() override;
   void Start() override;
@@ -34,12 +27,7 @@ class MessageDialog : public bf::Component {
   // What an OK press does: the callback, then Close (one click).
   void OnOkPressed();
 
-  bool IsShowing() const;
-  std::string title() const;
-  std::string message() const;
-
  private:
-  void Close();
   void AddListenersToButtons();
 
   Callback okCbk;

@@ -101,6 +101,47 @@ TEST_F(ObjectPoolsTest, ReleasedCopyIsTheFirstTakenAgainAndReactivated) {
   EXPECT_EQ(CopiesOf(*manager, "PlayerArrows"), 3u);
 }
 
+TEST_F(ObjectPoolsTest, TheEarliestMadeFreeCopyIsTakenFirstWhateverOrderTheyCameBackIn) {
+  ObjectPoolsManager* manager = MakeManager({{"PlayerArrows", arrow, 5}});
+  std::vector<bf::GameObject*> taken;
+  for (int i = 0; i < 5; ++i) taken.push_back(manager->NextFree("PlayerArrows"));
+  for (int i : {3, 1, 4}) manager->ReleaseObject("PlayerArrows", taken[static_cast<size_t>(i)]);
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), taken[1]);
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), taken[3]);
+  manager->ReleaseObject("PlayerArrows", taken[0]);
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), taken[0]);
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), taken[4]);
+  bf::GameObject* grown = manager->NextFree("PlayerArrows");
+  EXPECT_EQ(CopiesOf(*manager, "PlayerArrows"), 6u);
+  EXPECT_EQ(manager->FindPool("PlayerArrows")->objects().back().get(), grown);
+}
+
+TEST_F(ObjectPoolsTest, ACopySwitchedOffByOtherCodeIsFreeAndOneSwitchedOnIsInUse) {
+  ObjectPoolsManager* manager = MakeManager({{"PlayerArrows", arrow, 3}});
+  const auto& copies = manager->FindPool("PlayerArrows")->objects();
+  copies[0]->SetActive(true);  // taken out of the pool's hands by someone else
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), copies[1].get());
+  copies[0]->SetActive(false);  // and put down again without a release
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), copies[0].get());
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), copies[2].get());
+  EXPECT_EQ(CopiesOf(*manager, "PlayerArrows"), 3u);
+}
+
+TEST_F(ObjectPoolsTest, UnderASwitchedOffHolderEveryCopyCountsAsFree) {
+  ObjectPoolsManager* manager = MakeManager({{"PlayerArrows", arrow, 2}});
+  bf::GameObject* first = manager->NextFree("PlayerArrows");
+  bf::GameObject* second = manager->NextFree("PlayerArrows");
+  Holder(*manager, "PlayerArrows")->SetActive(false);
+  // Neither is in the scene, so the earliest is handed out, and again, since it stays out of it.
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), first);
+  EXPECT_EQ(manager->NextFree("PlayerArrows"), first);
+  EXPECT_FALSE(first->activeInHierarchy());
+  Holder(*manager, "PlayerArrows")->SetActive(true);
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_NE(manager->NextFree("PlayerArrows"), first);
+  EXPECT_EQ(CopiesOf(*manager, "PlayerArrows"), 3u);
+}
+
 TEST_F(ObjectPoolsTest, UnknownNameTakesNothingAndChangesNoPool) {
   ObjectPoolsManager* manager = MakeManager({{"PlayerArrows", arrow, 2}});
   EXPECT_EQ(manager->NextFree("Fireballs"), nullptr);

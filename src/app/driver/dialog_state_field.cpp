@@ -13,10 +13,11 @@
 namespace {
 
 bf::driver::Json VisibleDialog() {
-  if (Dialog* d = Dialog::Instance.get(); d && d->IsShowing())
-    return bf::driver::Json{{"title", d->title()}, {"message", d->message()}};
-  if (MessageDialog* m = MessageDialog::Instance.get(); m && m->IsShowing())
-    return bf::driver::Json{{"title", m->title()}, {"message", m->message()}};
+  // The confirmation first, should both be up.
+  for (const DialogPanel* panel : {static_cast<const DialogPanel*>(Dialog::Instance.get()),
+                                   static_cast<const DialogPanel*>(MessageDialog::Instance.get())})
+    if (panel && panel->IsShowing())
+      return bf::driver::Json{{"title", panel->title()}, {"message", panel->message()}};
   // The privacy question, whose dialog is a template of the services rather than a screen's.
   if (bf::Engine::exists())
     for (KivPrivacyDialogData* privacy : bf::Engine::current().FindObjectsOfType<KivPrivacyDialogData>())

@@ -1,7 +1,6 @@
 #include "battle/spells/stun_nearby_enemies.h"
 
-#include <algorithm>
-
+#include "battle/spells/timed_modifier.h"
 #include "battle/unit_body.h"
 #include "battle/unit_sounds.h"
 #include "platform/assets/registry.h"
@@ -41,14 +40,10 @@ void StunNearbyEnemies::StunEnemies() {
 
 // The first cast to end releases a unit stunned by two.
 bf::Routine StunNearbyEnemies::ResetEnemiesState(int cast) {
-  co_await bf::WaitForSeconds{spellDuration};
-  for (const auto& mark : stunnedEnemies) {
-    if (mark.cast != cast || !mark.unit) continue;
-    Enemy* enemy = mark.unit.get();
-    enemy->isStunned = false;
-    if (enemy->animator) enemy->animator->setEnabled(true);
-    unit_body::SetAgentEnabled(enemy->agent, true);
-    unit_body::SetAgentSpeed(enemy->agent, kReleasedSpeed);
-  }
-  std::erase_if(stunnedEnemies, [cast](const auto& mark) { return mark.cast == cast; });
+  return timed_modifier::UndoAfter(spellDuration, stunnedEnemies, cast, [](Enemy& enemy) {
+    enemy.isStunned = false;
+    if (enemy.animator) enemy.animator->setEnabled(true);
+    unit_body::SetAgentEnabled(enemy.agent, true);
+    unit_body::SetAgentSpeed(enemy.agent, kReleasedSpeed);
+  });
 }

@@ -1,8 +1,7 @@
 #include "battle/spells/warlock.h"
 
-#include <algorithm>
-
 #include "battle/sides.h"
+#include "battle/spells/timed_modifier.h"
 #include "battle/unit_sounds.h"
 #include "platform/assets/registry.h"
 
@@ -20,18 +19,13 @@ void Warlock::Cast(bf::Transform* target) {
 void Warlock::Boostdamage() {
   unit_sounds::PlayHeroSound("Damage Booster");
   const int cast = ++_casts;
-  for (const auto& unit : sides::Enemies()) {
-    Enemy* enemy = unit ? unit->GetComponent<Enemy>() : nullptr;
-    if (!enemy) continue;
-    effectedEnemies.push_back({bf::Handle<Enemy>(enemy), cast});
-    enemy->damage -= reduceDamageAmount;
-  }
+  timed_modifier::ChangeEach(sides::Enemies(), effectedEnemies, cast,
+                             [this](Enemy& enemy) { enemy.damage -= reduceDamageAmount; });
   StartCoroutine(ResetAbility(cast));
 }
 
+// Only this cast's reductions are taken back; units that are gone are skipped.
 bf::Routine Warlock::ResetAbility(int cast) {
-  co_await bf::WaitForSeconds{spellDuration};
-  for (const auto& mark : effectedEnemies)
-    if (mark.cast == cast && mark.unit) mark.unit->damage += reduceDamageAmount;
-  std::erase_if(effectedEnemies, [cast](const auto& mark) { return mark.cast == cast; });
+  return timed_modifier::UndoAfter(spellDuration, effectedEnemies, cast,
+                                   [this](Enemy& enemy) { enemy.damage += reduceDamageAmount; });
 }

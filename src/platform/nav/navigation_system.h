@@ -61,8 +61,9 @@ class NavigationSystem : public EngineSystem {
   bool Warp(NavMeshAgent& agent, const Vector3& position);
 
  private:
-  struct Detour;  // the Detour objects, kept out of this header
+  struct Detour;  // the Detour objects (navigation_detour.h), kept out of this header
 
+  // The crowd (nav_crowd.cpp): agents join, leave and are carried over when it grows.
   bool place(NavMeshAgent& agent, const Vector3& at, bool reportFailure = true);
   void removeFromCrowd(NavMeshAgent& agent);
   void recreateCrowd(int capacity, float maxRadius);
@@ -71,6 +72,8 @@ class NavigationSystem : public EngineSystem {
   bool movesWithNeighbours(const NavMeshAgent& agent) const;
   void applyParams(NavMeshAgent& agent);
   void followExternalMove(NavMeshAgent& agent);
+
+  // Walking and arriving (nav_agent_motion.cpp).
   void sync(NavMeshAgent& agent);
   void issueRequest(NavMeshAgent& agent);
   bool slideEnd(NavMeshAgent& agent, const Vector3& target);
