@@ -11,6 +11,7 @@
 namespace bf {
 
 class AssetDatabase;
+class PrefabBlueprint;
 
 class Prefab {
  public:
@@ -21,6 +22,14 @@ class Prefab {
 
   static std::shared_ptr<Prefab> FromJson(std::string name, json node, std::string file = "");
   static std::shared_ptr<Prefab> FromCode(std::string name, std::function<void(GameObject& root)> build);
+
+  // The template as read once against assets, from which copies are made; read again when it
+  // no longer describes this template (see PrefabBlueprint::Describes). `fresh` tells whether
+  // this call read it.
+  const PrefabBlueprint& Blueprint(AssetDatabase* assets, bool* fresh = nullptr) const;
+
+ private:
+  mutable std::shared_ptr<PrefabBlueprint> blueprint_;
 };
 
 // A reference to a template by name, found when the field is read.
@@ -28,6 +37,7 @@ struct PrefabRef {
   std::string name;
   std::shared_ptr<const Prefab> prefab;
   explicit operator bool() const { return prefab != nullptr; }
+  bool operator==(const PrefabRef&) const = default;
 };
 
 template <>
