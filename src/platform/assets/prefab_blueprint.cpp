@@ -46,15 +46,6 @@ class ReferenceFinder final : public Counterparts {
   const std::vector<std::pair<const Object*, size_t>>& slots_;
 };
 
-// The address of each registered level of a component: its own type, then its bases.
-template <class Ptr>
-void ForEachLevel(const std::vector<const TypeInfo*>& levels, Ptr object, auto&& fn) {
-  for (size_t level = 0; level < levels.size(); ++level) {
-    if (level > 0) object = static_cast<Ptr>(levels[level - 1]->toBase(const_cast<void*>(static_cast<const void*>(object))));
-    fn(level, *levels[level], object);
-  }
-}
-
 }  // namespace
 
 PrefabBlueprint::~PrefabBlueprint() = default;
@@ -86,7 +77,10 @@ std::shared_ptr<PrefabBlueprint> PrefabBlueprint::Decode(const Prefab& prefab, A
   blueprint->errors_ = std::move(ctx.errors);
   blueprint->root_ = blueprint->errors_.empty() ? root : nullptr;
   if (blueprint->root_) blueprint->Index();
-  if (!blueprint->root_) blueprint->prototypes_.reset();
+  if (!blueprint->root_ || !blueprint->copyable_) {
+    blueprint->DropPrototypes();
+    return blueprint;
+  }
   if (assets) assets->Track(blueprint);
   return blueprint;
 }
@@ -123,14 +117,17 @@ void PrefabBlueprint::Index() {
   std::sort(slots_.begin(), slots_.end());
 
   // The fields whose values refer into the template: only these are pointed at a copy's objects.
-  for (Piece& piece : pieces_)
-    ForEachLevel(piece.levels, static_cast<const void*>(piece.source), [&](size_t level, const TypeInfo& info, const void* at) {
-      for (const FieldInfo& field : info.fields) {
+  for (Piece& piece : pieces_) {
+    void* at = const_cast<Component*>(piece.source);
+    for (size_t level = 0; level < piece.levels.size(); ++level) {
+      if (level > 0) at = piece.levels[level - 1]->toBase(at);
+      for (const FieldInfo& field : piece.levels[level]->fields) {
         ReferenceFinder finder(slots_);
-        field.remap(const_cast<void*>(at), finder);
+        field.remap(at, finder);  // the finder names no counterpart, so nothing changes
         if (finder.found) piece.references.emplace_back(level, &field);
       }
-    });
+    }
+  }
 
   // Objects and components come to be in the order the builder made the prototypes.
   for (size_t p = 0; p < parts_.size(); ++p) steps_.push_back({true, static_cast<int>(p)});
@@ -149,6 +146,10 @@ bool PrefabBlueprint::Describes(const Prefab& prefab, const AssetDatabase* asset
 
 void PrefabBlueprint::Release() {
   released_ = true;
+  DropPrototypes();
+}
+
+void PrefabBlueprint::DropPrototypes() {
   root_ = nullptr;
   parts_.clear();
   pieces_.clear();
@@ -184,24 +185,24 @@ GameObject* PrefabBlueprint::Copy(Transform* parent, Scene& scene) const {
     object->SetActive(source.activeSelf());
     object->transform().CopyLocalPose(source.transform());
   }
+  const CopySlots slots(slots_, made);
   for (size_t c = 0; c < pieces_.size(); ++c) {
     const Piece& piece = pieces_[c];
     Component* copy = components[c].get();
     const void* from = piece.source;
     void* to = copy;
-    std::vector<void*> targets(piece.levels.size());
     for (size_t level = 0; level < piece.levels.size(); ++level) {
       if (level > 0) {
         from = piece.levels[level - 1]->toBase(const_cast<void*>(from));
         to = piece.levels[level - 1]->toBase(to);
       }
-      targets[level] = to;
       for (const FieldInfo& field : piece.levels[level]->fields) field.copy(to, from);
     }
     copy->setEnabled(piece.source->enabled());
-    if (!piece.references.empty()) {
-      const CopySlots slots(slots_, made);
-      for (const auto& [level, field] : piece.references) field->remap(targets[level], slots);
+    for (const auto& [level, field] : piece.references) {
+      void* at = copy;
+      for (size_t up = 0; up < level; ++up) at = piece.levels[up]->toBase(at);
+      field->remap(at, slots);
     }
   }
   for (size_t c = 0; c < pieces_.size(); ++c)

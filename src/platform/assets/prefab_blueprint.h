@@ -55,6 +55,7 @@ class PrefabBlueprint {
  private:
   PrefabBlueprint() = default;
   void Index();
+  void DropPrototypes();
 
   struct Part {
     const GameObject* source = nullptr;
