@@ -99,8 +99,9 @@ void PrefabBlueprint::Index() {
       Piece piece;
       piece.source = component.get();
       piece.object = static_cast<int>(p);
-      const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Component, component->typeName());
-      if (!info || info->type != std::type_index(typeid(*component))) {
+      const Component& made = *component;
+      const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Component, made.typeName());
+      if (!info || info->type != std::type_index(typeid(made))) {
         // Only the registry's factory and fields are known here; anything else is built whole.
         copyable_ = false;
         return;
