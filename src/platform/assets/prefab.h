@@ -56,7 +56,8 @@ inline constexpr size_t kMaxTemplateNesting = 16;
 inline constexpr int kMaxObjectDepth = 48;
 
 // A copy of the template, under parent (or at the root of the active scene). Creation hooks run
-// at once; start-up before its first frame. Returns nullptr, with a log line, on a bad template.
+// at once; start-up before its first frame. Returns nullptr on a bad template, with a log line
+// naming its first error when the template is read (once; see PrefabBlueprint).
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation,
