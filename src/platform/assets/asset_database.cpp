@@ -8,13 +8,21 @@
 #include "platform/assets/field_range.h"
 #include "platform/assets/json_text.h"
 #include "platform/assets/prefab.h"
+#include "platform/assets/prefab_blueprint.h"
 #include "platform/core/log.h"
 
 namespace bf {
 namespace fs = std::filesystem;
 
+namespace {
+uint64_t NextRevision() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
 
-AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErrors) : root_(std::move(root)) {
+AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErrors)
+    : root_(std::move(root)), revision_(NextRevision()) {
   json p;
   try {
     p = ReadJson("project.json");
@@ -44,6 +52,18 @@ AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErr
   if (project_.layers.empty()) project_.layers = {"Default"};
   for (const char* builtin : {"Untagged", "MainCamera"})
     if (!IsTag(builtin)) project_.tags.push_back(builtin);
+}
+
+AssetDatabase::~AssetDatabase() {
+  for (auto& tracked : blueprints_)
+    if (auto blueprint = tracked.lock()) blueprint->Release();
+}
+
+void AssetDatabase::Track(const std::shared_ptr<PrefabBlueprint>& blueprint) {
+  // Forgotten ones are swept now and then, so reading many short-lived templates keeps it small.
+  if (blueprints_.size() >= 64 && blueprints_.size() == blueprints_.capacity())
+    std::erase_if(blueprints_, [](const std::weak_ptr<PrefabBlueprint>& b) { return b.expired(); });
+  blueprints_.push_back(blueprint);
 }
 
 AssetDatabase* AssetDatabase::Find() { return Engine::exists() ? Engine::current().GetSystem<AssetDatabase>() : nullptr; }
@@ -96,7 +116,10 @@ std::shared_ptr<const Prefab> AssetDatabase::FindPrefab(const std::string& name)
   return prefab;
 }
 
-void AssetDatabase::AddPrefab(std::shared_ptr<const Prefab> prefab) { prefabs_[prefab->name] = std::move(prefab); }
+void AssetDatabase::AddPrefab(std::shared_ptr<const Prefab> prefab) {
+  prefabs_[prefab->name] = std::move(prefab);
+  revision_ = NextRevision();
+}
 
 std::shared_ptr<DataAsset> AssetDatabase::LoadAsset(const std::string& name) {
   std::vector<std::string> errors;

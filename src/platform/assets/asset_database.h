@@ -1,6 +1,7 @@
 #pragma once
 // The assets folder: project settings (build list, tags, layers), templates (prefabs/), scenes
 // (scenes/) and data assets (resources/), each a JSON file, read once and cached.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace bf {
 
 class Prefab;
+class PrefabBlueprint;
 
 struct ProjectSettings {
   std::vector<std::string> scenes;  // the build list: index 0 is the first scene
@@ -28,6 +30,9 @@ class AssetDatabase : public EngineSystem {
   // Reads project.json; throws AssetError when it is missing or malformed. Every error found
   // also goes to projectErrors when given (for tools that list them all).
   explicit AssetDatabase(std::filesystem::path root, std::vector<std::string>* projectErrors = nullptr);
+  ~AssetDatabase() override;
+  AssetDatabase(const AssetDatabase&) = delete;
+  AssetDatabase& operator=(const AssetDatabase&) = delete;
   // The database installed in the current engine; throws AssetError when there is none.
   static AssetDatabase& Get();
   static AssetDatabase* Find();
@@ -43,6 +48,12 @@ class AssetDatabase : public EngineSystem {
   std::shared_ptr<const Prefab> FindPrefab(const std::string& name);
   // Templates made in code (tests, generated content) take precedence over files.
   void AddPrefab(std::shared_ptr<const Prefab> prefab);
+  // Changes whenever what a template name stands for may have changed (AddPrefab); unique among
+  // every database of the process, so a template read against one is never taken for another's.
+  uint64_t revision() const { return revision_; }
+  // A template read against this folder: its prototypes are dropped with the folder, so the
+  // references they hold (to templates of this folder, which hold them in turn) end with it.
+  void Track(const std::shared_ptr<PrefabBlueprint>& blueprint);
   // A data asset by name ("Level data"): resources/<name>.json. Throws AssetError.
   std::shared_ptr<DataAsset> LoadAsset(const std::string& name);
   // The same, but every error found goes to `errors` (one line each) and the result is nullptr
@@ -63,6 +74,8 @@ class AssetDatabase : public EngineSystem {
   ProjectSettings project_;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs_;
   std::map<std::string, std::shared_ptr<DataAsset>> assets_;
+  uint64_t revision_ = 0;
+  std::vector<std::weak_ptr<PrefabBlueprint>> blueprints_;
 };
 
 // A reference to a data asset by name, loaded when the field is read.
@@ -73,6 +86,7 @@ struct AssetRef {
   T* get() const { return asset.get(); }
   T* operator->() const { return asset.get(); }
   explicit operator bool() const { return asset != nullptr; }
+  bool operator==(const AssetRef&) const = default;
 };
 
 namespace codec {

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/assets/field_copy.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -153,6 +154,19 @@ struct JsonCodec<std::vector<T>> {
   }
 };
 
+template <class T>
+struct FieldCopy<std::vector<T>> {
+  static void Remap(std::vector<T>& list, const Counterparts& c) {
+    for (T& item : list) FieldCopy<T>::Remap(item, c);
+  }
+  static bool Same(const std::vector<T>& a, const std::vector<T>& b, const Counterparts& c) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!FieldCopy<T>::Same(a[i], b[i], c)) return false;
+    return true;
+  }
+};
+
 // A reference to a scene object, or to a component on it, by path in the file's scope.
 template <class T>
 struct JsonCodec<Handle<T>> {
@@ -183,6 +197,24 @@ struct JsonCodec<Handle<T>> {
         slot->reset(component);
       }
     });
+  }
+};
+
+// A reference into a template points at the same object or component of the copy.
+template <class T>
+struct FieldCopy<Handle<T>> {
+  static void Remap(Handle<T>& h, const Counterparts& c) {
+    T* target = h.get();
+    if (!target) return;
+    if (Object* counterpart = c.Of(static_cast<const Object*>(target))) {
+      if constexpr (std::is_same_v<T, GameObject>) h.reset(static_cast<GameObject*>(counterpart));
+      else h.reset(dynamic_cast<T*>(counterpart));
+    }
+  }
+  static bool Same(const Handle<T>& a, const Handle<T>& b, const Counterparts& c) {
+    if (!a.get() || !b.get()) return !a.get() && !b.get();
+    Object* counterpart = c.Of(static_cast<const Object*>(a.get()));
+    return (counterpart ? counterpart : static_cast<Object*>(a.get())) == static_cast<Object*>(b.get());
   }
 };
 

@@ -30,6 +30,10 @@ struct LoadContext {
   std::vector<std::string> expanding;
   // How many objects stand above the one being built, across the templates being expanded.
   int objectDepth = 0;
+  // Set while a template is read once for copying: a template made in code inside it is not run
+  // but noted, since its code must run for each copy.
+  bool skipTemplateCode = false;
+  bool templateCodeSkipped = false;
 
   void Error(const std::string& jsonPath, const std::string& what) {
     errors.push_back(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/assets/asset_database.h"
+#include "platform/assets/prefab_blueprint.h"
 #include "platform/assets/registry.h"
 #include "platform/core/log.h"
 
@@ -24,6 +25,13 @@ std::shared_ptr<Prefab> Prefab::FromCode(std::string name, std::function<void(Ga
   p->file = "template " + p->name;
   p->build = std::move(build);
   return p;
+}
+
+const PrefabBlueprint& Prefab::Blueprint(AssetDatabase* assets, bool* fresh) const {
+  const bool stale = !blueprint_ || !blueprint_->Describes(*this, assets);
+  if (stale) blueprint_ = PrefabBlueprint::Decode(*this, assets);
+  if (fresh) *fresh = stale;
+  return *blueprint_;
 }
 
 void JsonCodec<PrefabRef>::Read(PrefabRef& out, const json& j, LoadContext& ctx, const std::string& path) {
@@ -209,12 +217,17 @@ GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, L
                           prefab.name + "\"");
     return nullptr;
   }
+  if (prefab.build && outer.skipTemplateCode) {
+    outer.templateCodeSkipped = true;
+    return nullptr;
+  }
   LoadContext inner;
   inner.file = prefab.file;
   inner.assets = outer.assets;
   inner.scene = &scene;
   inner.expanding = outer.expanding;
   inner.objectDepth = outer.objectDepth;
+  inner.skipTemplateCode = outer.skipTemplateCode;
   inner.expanding.push_back(prefab.name);
   GameObject* root = nullptr;
   if (prefab.build) {
@@ -228,6 +241,7 @@ GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, L
   inner.root = root;
   if (root) inner.RunDeferred();
   outer.errors.insert(outer.errors.end(), inner.errors.begin(), inner.errors.end());
+  outer.templateCodeSkipped = outer.templateCodeSkipped || inner.templateCodeSkipped;
   return root;
 }
 
@@ -298,21 +312,45 @@ bool TemplateRootHas(const Prefab& prefab, const std::string& componentType, Ass
   return false;
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-  Engine& engine = Engine::current();
-  Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : engine.activeScene();
+namespace {
+
+// A copy of prefab under parent, not yet constructed: from the template as read once, or built
+// from its description when code of a template takes part. nullptr, with one log line, on a bad
+// template; a template read once reports its errors when it is read, not again for each copy.
+GameObject* MakeCopy(const Prefab& prefab, const std::string& shownName, Transform* parent, Scene& scene) {
+  AssetDatabase* assets = AssetDatabase::Find();
+  bool fresh = false;
+  const PrefabBlueprint& blueprint = prefab.Blueprint(assets, &fresh);
+  if (blueprint.copyable()) {
+    if (!blueprint.errors().empty()) {
+      if (fresh) Debug::Log("Cannot make a copy of \"" + shownName + "\": " + blueprint.errors().front());
+      return nullptr;
+    }
+    return blueprint.Copy(parent, scene);
+  }
   LoadContext ctx;
   ctx.file = prefab.file;
-  ctx.assets = AssetDatabase::Find();
+  ctx.assets = assets;
   ctx.scene = &scene;
   GameObject* root = BuildPrefab(prefab, parent, scene, ctx, "");
   if (!ctx.ok()) {
-    Debug::Log("Cannot make a copy of \"" + prefab.name + "\": " + ctx.errors.front());
-    if (root) engine.DestroyImmediate(root);
+    Debug::Log("Cannot make a copy of \"" + shownName + "\": " + ctx.errors.front());
+    if (root) Engine::current().DestroyImmediate(root);
     return nullptr;
   }
+  return root;
+}
+
+Scene& SceneFor(Transform* parent) {
+  return parent && parent->gameObject().scene() ? *parent->gameObject().scene() : Engine::current().activeScene();
+}
+
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  GameObject* root = MakeCopy(prefab, prefab.name, parent, SceneFor(parent));
   if (!root) return nullptr;
-  engine.FinishConstruction(*root);
+  Engine::current().FinishConstruction(*root);
   return root;
 }
 
@@ -321,7 +359,10 @@ GameObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
     Debug::Log("Cannot make a copy of a missing template \"" + prefab.name + "\"");
     return nullptr;
   }
-  return Instantiate(*prefab.prefab, parent);
+  GameObject* root = MakeCopy(*prefab.prefab, prefab.prefab->name, parent, SceneFor(parent));
+  if (!root) return nullptr;
+  Engine::current().FinishConstruction(*root);
+  return root;
 }
 
 GameObject* Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
@@ -329,22 +370,12 @@ GameObject* Instantiate(const PrefabRef& prefab, const Vector3& position, const 
     Debug::Log("Cannot make a copy of a missing template \"" + prefab.name + "\"");
     return nullptr;
   }
-  Engine& engine = Engine::current();
-  Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : engine.activeScene();
-  LoadContext ctx;
-  ctx.file = prefab.prefab->file;
-  ctx.assets = AssetDatabase::Find();
-  ctx.scene = &scene;
-  GameObject* root = BuildPrefab(*prefab.prefab, parent, scene, ctx, "");
-  if (!ctx.ok() || !root) {
-    if (!ctx.ok()) Debug::Log("Cannot make a copy of \"" + prefab.name + "\": " + ctx.errors.front());
-    if (root) engine.DestroyImmediate(root);
-    return nullptr;
-  }
+  GameObject* root = MakeCopy(*prefab.prefab, prefab.name, parent, SceneFor(parent));
+  if (!root) return nullptr;
   // The pose is set before the creation hooks, so they see where the copy stands.
   root->transform().setPosition(position);
   root->transform().setRotation(rotation);
-  engine.FinishConstruction(*root);
+  Engine::current().FinishConstruction(*root);
   return root;
 }
 

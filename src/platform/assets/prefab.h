@@ -11,6 +11,7 @@
 namespace bf {
 
 class AssetDatabase;
+class PrefabBlueprint;
 
 class Prefab {
  public:
@@ -21,6 +22,14 @@ class Prefab {
 
   static std::shared_ptr<Prefab> FromJson(std::string name, json node, std::string file = "");
   static std::shared_ptr<Prefab> FromCode(std::string name, std::function<void(GameObject& root)> build);
+
+  // The template as read once against assets, from which copies are made; read again when it
+  // no longer describes this template (see PrefabBlueprint::Describes). `fresh` tells whether
+  // this call read it.
+  const PrefabBlueprint& Blueprint(AssetDatabase* assets, bool* fresh = nullptr) const;
+
+ private:
+  mutable std::shared_ptr<PrefabBlueprint> blueprint_;
 };
 
 // A reference to a template by name, found when the field is read.
@@ -28,6 +37,7 @@ struct PrefabRef {
   std::string name;
   std::shared_ptr<const Prefab> prefab;
   explicit operator bool() const { return prefab != nullptr; }
+  bool operator==(const PrefabRef&) const = default;
 };
 
 template <>
@@ -46,7 +56,8 @@ inline constexpr size_t kMaxTemplateNesting = 16;
 inline constexpr int kMaxObjectDepth = 48;
 
 // A copy of the template, under parent (or at the root of the active scene). Creation hooks run
-// at once; start-up before its first frame. Returns nullptr, with a log line, on a bad template.
+// at once; start-up before its first frame. Returns nullptr on a bad template, with a log line
+// naming its first error when the template is read (once; see PrefabBlueprint).
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const PrefabRef& prefab, const Vector3& position, const Quaternion& rotation,

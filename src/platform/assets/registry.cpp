@@ -84,6 +84,27 @@ void ReadRecord(std::type_index type, void* out, const json& j, LoadContext& ctx
   if (ctx.errors.size() == before) info->RunChecks(out, ctx, path);
 }
 
+void RemapRecord(std::type_index type, void* record, const Counterparts& counterparts) {
+  for (const TypeInfo* info = TypeRegistry::Get().FindByType(type); info;) {
+    for (const FieldInfo& f : info->fields) f.remap(record, counterparts);
+    if (info->base == std::type_index(typeid(void))) break;
+    record = info->toBase(record);
+    info = TypeRegistry::Get().FindByType(info->base);
+  }
+}
+
+bool SameRecord(std::type_index type, const void* a, const void* b, const Counterparts& counterparts) {
+  for (const TypeInfo* info = TypeRegistry::Get().FindByType(type); info;) {
+    for (const FieldInfo& f : info->fields)
+      if (!f.same(a, b, counterparts)) return false;
+    if (info->base == std::type_index(typeid(void))) break;
+    a = info->toBase(const_cast<void*>(a));
+    b = info->toBase(const_cast<void*>(b));
+    info = TypeRegistry::Get().FindByType(info->base);
+  }
+  return true;
+}
+
 std::string JsonTypeName(const json& j) {
   switch (j.type()) {
     case json::value_t::null: return "null";

@@ -29,6 +29,12 @@ class DataAsset {
 struct FieldInfo {
   std::string name;
   std::function<void(void* object, const json& value, LoadContext& ctx, const std::string& path)> read;
+  // The member of `from` assigned to the one of `to` (a copy of a template takes its values).
+  std::function<void(void* to, const void* from)> copy;
+  // The member's references into a template pointed at their counterparts in a copy.
+  std::function<void(void* object, const Counterparts& counterparts)> remap;
+  // Whether the members of a and b hold the same value, references by counterpart.
+  std::function<bool(const void* a, const void* b, const Counterparts& counterparts)> same;
 };
 
 struct TypeInfo {
@@ -73,9 +79,9 @@ class TypeBuilder {
   template <class M, class Base>
   TypeBuilder& field(std::string name, M Base::*member) {
     static_assert(std::is_base_of_v<Base, T>);
-    info_.fields.push_back({std::move(name), [member](void* obj, const json& j, LoadContext& ctx, const std::string& path) {
-                              JsonCodec<M>::Read(static_cast<T*>(obj)->*member, j, ctx, path);
-                            }});
+    add<M>(std::move(name), member, [member](void* obj, const json& j, LoadContext& ctx, const std::string& path) {
+      JsonCodec<M>::Read(static_cast<T*>(obj)->*member, j, ctx, path);
+    });
     return *this;
   }
   // A numeric field (or vector, or list of them) that must lie in `range`; a value outside is an
@@ -83,15 +89,14 @@ class TypeBuilder {
   template <class M, class Base>
   TypeBuilder& field(std::string name, M Base::*member, FieldRange range) {
     static_assert(std::is_base_of_v<Base, T>);
-    info_.fields.push_back(
-        {std::move(name), [member, range](void* obj, const json& j, LoadContext& ctx, const std::string& path) {
-           M value = static_cast<T*>(obj)->*member;
-           const size_t before = ctx.errors.size();
-           JsonCodec<M>::Read(value, j, ctx, path);
-           if (ctx.errors.size() != before) return;
-           RangeCheck<M>::Check(value, range, ctx, path);
-           if (ctx.errors.size() == before) static_cast<T*>(obj)->*member = std::move(value);
-         }});
+    add<M>(std::move(name), member, [member, range](void* obj, const json& j, LoadContext& ctx, const std::string& path) {
+      M value = static_cast<T*>(obj)->*member;
+      const size_t before = ctx.errors.size();
+      JsonCodec<M>::Read(value, j, ctx, path);
+      if (ctx.errors.size() != before) return;
+      RangeCheck<M>::Check(value, range, ctx, path);
+      if (ctx.errors.size() == before) static_cast<T*>(obj)->*member = std::move(value);
+    });
     return *this;
   }
   // A check over the whole object after its fields were read.
@@ -112,6 +117,19 @@ class TypeBuilder {
   }
 
  private:
+  template <class M, class Base, class Read>
+  void add(std::string name, M Base::*member, Read read) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = std::move(read);
+    f.copy = [member](void* to, const void* from) { static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member; };
+    f.remap = [member](void* obj, const Counterparts& c) { FieldCopy<M>::Remap(static_cast<T*>(obj)->*member, c); };
+    f.same = [member](const void* a, const void* b, const Counterparts& c) {
+      return FieldCopy<M>::Same(static_cast<const T*>(a)->*member, static_cast<const T*>(b)->*member, c);
+    };
+    info_.fields.push_back(std::move(f));
+  }
+
   TypeInfo& info_;
 };
 
@@ -154,6 +172,15 @@ struct RecordCodec {
   static void Read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
     ReadRecord(typeid(T), &out, j, ctx, path);
   }
+};
+
+// A record's references are those of its registered fields.
+void RemapRecord(std::type_index type, void* record, const Counterparts& counterparts);
+bool SameRecord(std::type_index type, const void* a, const void* b, const Counterparts& counterparts);
+template <class T>
+struct FieldCopy<T, std::enable_if_t<std::is_base_of_v<RecordCodec<T>, JsonCodec<T>>>> {
+  static void Remap(T& record, const Counterparts& c) { RemapRecord(typeid(T), &record, c); }
+  static bool Same(const T& a, const T& b, const Counterparts& c) { return SameRecord(typeid(T), &a, &b, c); }
 };
 
 // Marks T as a record for field binding: BF_RECORD_CODEC(PoolIdentifier);

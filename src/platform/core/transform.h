@@ -34,6 +34,14 @@ class Transform {
     localScale_ = s;
     Moved(kTurnedOrScaled);
   }
+  // Takes another transform's local position, rotation and scale exactly as they are (a copy of
+  // a template stands as its prototype does).
+  void CopyLocalPose(const Transform& from) {
+    localPosition_ = from.localPosition_;
+    localRotation_ = from.localRotation_;
+    localScale_ = from.localScale_;
+    Moved(kPositionMoved);
+  }
   Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
   void setLocalEulerAngles(const Vector3& e) {
     localRotation_ = QuaternionFromEuler(e);

@@ -32,6 +32,7 @@ struct SpriteRef {
   std::shared_ptr<const Sprite> sprite;
   explicit operator bool() const { return sprite != nullptr; }
   const Sprite* operator->() const { return sprite.get(); }
+  bool operator==(const SpriteRef&) const = default;
 };
 
 class SpriteLibrary {

@@ -80,6 +80,20 @@ struct JsonCodec<UiActionArgField> {
   static void Read(UiActionArgField& out, const json& j, LoadContext& ctx, const std::string& path);
 };
 
+// An {"object": "path"} argument inside a template names the copy's own object.
+template <>
+struct FieldCopy<UiActionArgField> {
+  static void Remap(UiActionArgField& field, const Counterparts& c) {
+    FieldCopy<Handle<GameObject>>::Remap(field.value.objectValue, c);
+  }
+  static bool Same(const UiActionArgField& a, const UiActionArgField& b, const Counterparts& c) {
+    const UiActionArg &x = a.value, &y = b.value;
+    return a.given == b.given && x.type == y.type && x.intValue == y.intValue && x.floatValue == y.floatValue &&
+           x.boolValue == y.boolValue && x.stringValue == y.stringValue &&
+           FieldCopy<Handle<GameObject>>::Same(x.objectValue, y.objectValue, c);
+  }
+};
+
 // A control's binding, read from the file's "action" and "arg" fields. The controls inherit it.
 struct UiActionBinding {
   std::string action;
