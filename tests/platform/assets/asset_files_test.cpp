@@ -117,6 +117,7 @@ struct BadManifest {
   std::string text;
   std::string error;
 };
+void PrintTo(const BadManifest& m, std::ostream* out) { *out << m.name; }
 
 class AssetManifestRefused : public ::testing::TestWithParam<BadManifest> {};
 
