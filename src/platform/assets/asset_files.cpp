@@ -14,21 +14,26 @@ std::string PathOf(const fs::path& root, const std::string& name) {
   return root.empty() ? name : (root / name).string();
 }
 
-// The whole file through SDL's streams; false with SDL's reason when it cannot be opened or read.
+// The whole file through SDL's streams; false with the reason when it cannot be opened or read
+// whole. The size the stream reports is checked, so a read that stops early is not taken for the
+// end of the file.
 bool ReadThroughSdl(const std::string& path, std::string& out, std::string& whyNot) {
   SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
   if (!stream) {
     whyNot = SDL_GetError();
     return false;
   }
-  size_t size = 0;
-  void* data = SDL_LoadFile_RW(stream, &size, 1);  // closes the stream
-  if (!data) {
-    whyNot = SDL_GetError();
+  const Sint64 expected = SDL_RWsize(stream);  // -1 when the stream cannot tell
+  out.clear();
+  // Room for the whole file up front, within reason: a folder opened by mistake reports any size.
+  if (expected > 0) out.reserve(static_cast<size_t>(std::min<Sint64>(expected, Sint64{1} << 26)));
+  char chunk[1 << 16];
+  for (size_t got; (got = SDL_RWread(stream, chunk, 1, sizeof chunk)) > 0;) out.append(chunk, got);
+  SDL_RWclose(stream);
+  if (expected >= 0 && static_cast<Sint64>(out.size()) != expected) {
+    whyNot = "read " + std::to_string(out.size()) + " of its " + std::to_string(expected) + " bytes";
     return false;
   }
-  out.assign(static_cast<const char*>(data), size);
-  SDL_free(data);
   return true;
 }
 

@@ -103,6 +103,16 @@ TEST(AssetManifest, DecidesWhatThereIs) {
   EXPECT_EQ(lost.rfind("prefabs/Lost.json: listed in the assets manifest but cannot be read: ", 0), 0u) << lost;
 }
 
+// A folder where the manifest names a file can be opened as a stream but never read whole.
+TEST(AssetManifest, AFolderListedAsAFileIsAnErrorNamingIt) {
+  bftest::TempAssets folder;
+  folder.Write("prefabs/Units/Archer.json", "{}");
+  folder.Write(AssetFiles::kManifestName, "prefabs/Units\nproject.json\n");
+  const AssetFiles files(folder.path());
+  const std::string error = ErrorOf([&] { files.Read("prefabs/Units"); });
+  EXPECT_EQ(error.rfind("prefabs/Units: listed in the assets manifest but cannot be read: ", 0), 0u) << error;
+}
+
 TEST(AssetManifest, AFolderWithoutOneSeesFilesWrittenAfterItOpened) {
   bftest::TempAssets folder;
   const AssetFiles files(folder.path());
