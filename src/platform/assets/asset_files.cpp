@@ -65,7 +65,12 @@ AssetFiles::AssetFiles(fs::path root) : root_(std::move(root)) {
   if (ReadThroughSdl(PathOf(root_, kManifestName), manifest, whyNot)) {
     listed_ = ParseManifest(manifest);
     fromManifest_ = true;
+    return;
   }
+  // A manifest that is there but cannot be read must not quietly turn the folder into its own list.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(root_ / kManifestName, ec)))
+    throw AssetError(std::string(kManifestName) + ": cannot be read: " + whyNot);
 }
 
 bool AssetFiles::IsSafeName(const std::string& name) {

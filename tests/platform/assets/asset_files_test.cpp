@@ -150,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "manifest.txt: line 2: an empty line (each line names one file)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A manifest that is there but cannot be read stops the folder from opening; it never turns the
+// folder into its own list.
+TEST(AssetManifest, OneThatCannotBeReadIsAnError) {
+  bftest::TempAssets folder;
+  std::filesystem::create_directories(folder.path() / AssetFiles::kManifestName);
+  const std::string error = ErrorOf([&] { AssetFiles files(folder.path()); });
+  EXPECT_EQ(error.rfind("manifest.txt: cannot be read: ", 0), 0u) << error;
+}
+
 TEST(AssetManifest, WindowsLineEndsAreRead) {
   bftest::TempAssets folder;
   folder.Write(AssetFiles::kManifestName, "project.json\r\nscenes/A.json\r\n");
