@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_checks.h"
+#include "app/manifest_check.h"
 #include "app/setup_check.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
@@ -14,22 +15,6 @@
 namespace bf::app {
 namespace fs = std::filesystem;
 namespace {
-
-// Names of the JSON files below root/folder, as the loaders name them: the relative path
-// without ".json" ("UI/Dialog"), sorted.
-std::vector<std::string> NamesUnder(const fs::path& root, const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  const fs::path dir = root / folder;
-  if (!fs::is_directory(dir, ec)) return names;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-    names.push_back(fs::relative(it->path(), dir, ec).replace_extension().generic_string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Collects lines once each, in the order first seen: a broken template placed by several scenes
 // is one error, not one per scene.
@@ -108,7 +93,10 @@ ValidationReport ValidateAssets(const fs::path& root) {
     return report;  // without the project's tags and layers nothing else can be judged
   }
 
-  std::vector<std::string> scenes = NamesUnder(root, "scenes");
+  errors.AddAll(CheckManifest(db->files()));
+  // What there is comes from the folder's list (its manifest), as the game sees it.
+  const auto namesUnder = [&](const std::string& folder) { return db->files().NamesUnder(folder, ".json"); };
+  std::vector<std::string> scenes = namesUnder("scenes");
   const auto& buildList = db->project().scenes;
   if (buildList.empty()) errors.Add("project.json: /scenes: the build lists no scene, so the game has nothing to start");
   for (size_t i = 0; i < buildList.size(); ++i) {
@@ -118,12 +106,12 @@ ValidationReport ValidateAssets(const fs::path& root) {
                "\", but there is no scenes/" + name + ".json");
   }
   for (const auto& name : scenes) CheckScene(*db, name, errors);
-  const auto templates = NamesUnder(root, "prefabs");
+  const auto templates = namesUnder("prefabs");
   for (const auto& name : templates) CheckTemplate(*db, name, errors);
-  const auto resources = NamesUnder(root, "resources");
+  const auto resources = namesUnder("resources");
   for (const auto& name : resources) CheckResource(*db, name, errors);
   errors.AddAll(UnwinnableLevels(*db));
-  const auto setups = NamesUnder(root, "setups");
+  const auto setups = namesUnder("setups");
   for (const auto& name : setups) errors.AddAll(CheckSetup(*db, "setups/" + name + ".json"));
 
   report.errors = errors.Take();

@@ -1,6 +1,7 @@
 #include "app/launch.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/game_wiring.h"
@@ -25,8 +26,14 @@ GameRun::~GameRun() {
 }
 
 std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(options.assets / "project.json", ec)) {
+  std::optional<AssetFiles> files;
+  try {
+    files.emplace(options.assets);
+  } catch (const AssetError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  if (!files->Exists("project.json")) {
     error = "no assets folder at \"" + options.assets.string() + "\" (it has no project.json)";
     return nullptr;
   }
@@ -40,7 +47,7 @@ std::unique_ptr<GameRun> GameRun::Start(const GameOptions& options, std::string&
   std::unique_ptr<GameRun> run(new GameRun(options, std::move(engine)));
 
   try {
-    run->engine().AddSystem(std::make_unique<AssetDatabase>(options.assets));
+    run->engine().AddSystem(std::make_unique<AssetDatabase>(std::move(*files)));
   } catch (const AssetError& e) {
     error = e.what();
     return nullptr;

@@ -19,8 +19,15 @@ std::vector<std::string> CheckSetup(AssetDatabase& db, const std::string& relati
     errors.push_back(relativePath + ": /: \"" + SandboxRules::kAssetName + "\" holds no sandbox rules");
     return errors;
   }
+  std::string text;
+  try {
+    text = db.files().Read(relativePath);
+  } catch (const AssetError& e) {
+    errors.push_back(e.what());  // names the file
+    return errors;
+  }
   SandboxSetup setup;
-  sandbox_setup::ReadFile(db.root() / relativePath, relativePath, *rules, &db, setup, errors);
+  sandbox_setup::ReadText(text, relativePath, *rules, &db, setup, errors);
   return errors;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/assets/asset_fixture.h"
 #include "app/driver/driver.h"
 #include "app/driver/session.h"
 #include "platform/assets/prefab.h"
@@ -52,6 +53,19 @@ bf::Routine TreasureChest::OpenRoutine() {
   co_await bf::WaitForSeconds{openSeconds};  // game time: frozen at time scale 0
   opened = true;
   bf::Debug::Log("the chest opens with " + std::to_string(coins) + " coins");
+}
+// end of example
+
+// example: asset files
+#include "platform/assets/asset_database.h"  // bf::AssetDatabase and the folder's bf::AssetFiles
+
+// A file shipped in the assets folder, read as every loader reads one: the folder's list says
+// whether it is there (a packaged folder's manifest, never a look at the disk), and the bytes
+// come whole through SDL's file streams, which on a phone read from the app package.
+std::string ShippedBytes(const std::string& relativePath) {
+  const bf::AssetFiles& files = bf::AssetDatabase::Get().files();
+  if (!files.Exists(relativePath)) return "";
+  return files.Read(relativePath);  // throws bf::AssetError naming the file when it cannot be read
 }
 // end of example
 
@@ -155,6 +169,16 @@ TEST(EngineGuide, TheExampleComponentLoadsFromDataRegistersAndRunsItsRoutine) {
   EXPECT_FALSE((*open)(""));
   for (int i = 0; i < 20; ++i) engine.Step(1.0f / 60.0f);
   EXPECT_TRUE((*open)("")) << "opened after its half second of game time";
+}
+
+TEST(EngineGuide, TheAssetFilesExampleReadsOnlyWhatTheManifestLists) {
+  bftest::AssetEngine assets;
+  assets.files.Write("setups/Listed.json", "{\"blocks\": []}");
+  assets.files.Write("setups/Unlisted.json", "{}");
+  assets.files.Write(bf::AssetFiles::kManifestName, "project.json\nsetups/Listed.json\n");
+  assets.install();
+  EXPECT_EQ(ShippedBytes("setups/Listed.json"), "{\"blocks\": []}");
+  EXPECT_EQ(ShippedBytes("setups/Unlisted.json"), "");
 }
 
 }  // namespace

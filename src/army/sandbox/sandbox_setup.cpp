@@ -219,9 +219,14 @@ bool ReadFile(const std::filesystem::path& path, const std::string& label, const
   }
   std::ostringstream text;
   text << in.rdbuf();
+  return ReadText(text.str(), label, rules, assets, out, errors);
+}
+
+bool ReadText(const std::string& text, const std::string& label, const SandboxRules& rules,
+              const bf::AssetDatabase* assets, SandboxSetup& out, std::vector<std::string>& errors) {
   json j;
   try {
-    j = json::parse(text.str());
+    j = json::parse(text);
   } catch (const json::parse_error& e) {
     errors.push_back(label + ": /: not valid JSON: " + e.what());
     return false;

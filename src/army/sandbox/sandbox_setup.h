@@ -61,7 +61,10 @@ std::string BlockProblem(const SandboxBlock& block, const SandboxRules& rules);
 // any. `assets`, when given, checks that the battlefield is a battle scene of the build.
 bool Read(const nlohmann::json& j, const SandboxRules& rules, const bf::AssetDatabase* assets,
           const std::string& file, SandboxSetup& out, std::vector<std::string>& errors);
-// The same from a file; `label` names it in the messages (malformed JSON gives line and column).
+// The same from a file's text; `label` names it in the messages (malformed JSON gives line and column).
+bool ReadText(const std::string& text, const std::string& label, const SandboxRules& rules,
+              const bf::AssetDatabase* assets, SandboxSetup& out, std::vector<std::string>& errors);
+// The same from a file on disk (a saved setup, one named on the command line).
 bool ReadFile(const std::filesystem::path& path, const std::string& label, const SandboxRules& rules,
               const bf::AssetDatabase* assets, SandboxSetup& out, std::vector<std::string>& errors);
 

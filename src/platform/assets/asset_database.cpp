@@ -2,9 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/field_range.h"
 #include "platform/assets/json_text.h"
 #include "platform/assets/prefab.h"
@@ -21,8 +18,28 @@ uint64_t NextRevision() {
 }
 }  // namespace
 
+namespace {
+
+AssetFiles OpenFolder(fs::path root, std::vector<std::string>* projectErrors) {
+  try {
+    return AssetFiles(std::move(root));
+  } catch (const AssetError& e) {
+    if (projectErrors) projectErrors->push_back(e.what());
+    throw;
+  }
+}
+
+}  // namespace
+
 AssetDatabase::AssetDatabase(fs::path root, std::vector<std::string>* projectErrors)
-    : root_(std::move(root)), revision_(NextRevision()) {
+    : AssetDatabase(OpenFolder(std::move(root), projectErrors), projectErrors) {}
+
+AssetDatabase::AssetDatabase(AssetFiles files, std::vector<std::string>* projectErrors)
+    : files_(std::move(files)), revision_(NextRevision()) {
+  ReadProject(projectErrors);
+}
+
+void AssetDatabase::ReadProject(std::vector<std::string>* projectErrors) {
   json p;
   try {
     p = ReadJson("project.json");
@@ -74,25 +91,8 @@ AssetDatabase& AssetDatabase::Get() {
   return *db;
 }
 
-bool AssetDatabase::IsSafeName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
-    return false;
-  for (const auto& part : fs::path(name))
-    if (part == ".." || part == ".") return false;
-  return true;
-}
-
-bool AssetDatabase::Exists(const std::string& relativePath) const {
-  return IsSafeName(relativePath) && fs::is_regular_file(root_ / relativePath);
-}
-
 json AssetDatabase::ReadJson(const std::string& relativePath) const {
-  if (!IsSafeName(relativePath)) throw AssetError(relativePath + ": not a name inside the assets folder");
-  std::ifstream in(root_ / relativePath, std::ios::binary);
-  if (!in) throw AssetError(relativePath + ": cannot be read (missing or not readable)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const std::string text = files_.Read(relativePath);
   try {
     return ParseJsonText(text, json_limits::kAssetFileDepth);
   } catch (const JsonTextError& e) {

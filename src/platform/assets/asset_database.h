@@ -1,6 +1,7 @@
 #pragma once
 // The assets folder: project settings (build list, tags, layers), templates (prefabs/), scenes
-// (scenes/) and data assets (resources/), each a JSON file, read once and cached.
+// (scenes/) and data assets (resources/), each a JSON file, read once and cached. Every file is
+// read, and looked for, through the folder's AssetFiles (platform/assets/asset_files.h).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_files.h"
 #include "platform/assets/codec.h"
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
@@ -30,6 +32,8 @@ class AssetDatabase : public EngineSystem {
   // Reads project.json; throws AssetError when it is missing or malformed. Every error found
   // also goes to projectErrors when given (for tools that list them all).
   explicit AssetDatabase(std::filesystem::path root, std::vector<std::string>* projectErrors = nullptr);
+  // The same over a folder opened already.
+  explicit AssetDatabase(AssetFiles files, std::vector<std::string>* projectErrors = nullptr);
   ~AssetDatabase() override;
   AssetDatabase(const AssetDatabase&) = delete;
   AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -37,12 +41,15 @@ class AssetDatabase : public EngineSystem {
   static AssetDatabase& Get();
   static AssetDatabase* Find();
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return files_.root(); }
+  // The folder's files: what there is (its manifest) and the bytes of each.
+  const AssetFiles& files() const { return files_; }
   const ProjectSettings& project() const { return project_; }
 
   // Parses a file relative to the root. Malformed JSON throws AssetError with line and column.
   json ReadJson(const std::string& relativePath) const;
-  bool Exists(const std::string& relativePath) const;
+  // Whether the folder's list of files holds it (the filesystem is not asked).
+  bool Exists(const std::string& relativePath) const { return files_.Exists(relativePath); }
 
   // A template by name ("Archer", "UI/Dialog"): prefabs/<name>.json. nullptr when absent.
   std::shared_ptr<const Prefab> FindPrefab(const std::string& name);
@@ -67,10 +74,12 @@ class AssetDatabase : public EngineSystem {
   int SceneBuildIndex(const std::string& name) const;  // -1 when not in the build list
 
   // Names are relative paths inside the assets folder; anything that could leave it is refused.
-  static bool IsSafeName(const std::string& name);
+  static bool IsSafeName(const std::string& name) { return AssetFiles::IsSafeName(name); }
 
  private:
-  std::filesystem::path root_;
+  void ReadProject(std::vector<std::string>* projectErrors);
+
+  AssetFiles files_;
   ProjectSettings project_;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs_;
   std::map<std::string, std::shared_ptr<DataAsset>> assets_;

@@ -22,6 +22,9 @@ struct RgbaImage {
 bool MakeBuiltinTexture(const std::string& name, RgbaImage& out);
 // A PNG file decoded to RGBA. False, with the reason, when it cannot be read.
 bool LoadPng(const std::string& path, RgbaImage& out, std::string* error);
+// A PNG image held in memory (a file read through the assets folder) decoded to RGBA. False,
+// with the reason naming `label`, when it is not a readable PNG.
+bool DecodePng(const std::string& bytes, const std::string& label, RgbaImage& out, std::string* error);
 // Encodes and writes a PNG file. False, with the reason, when it cannot be written.
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error);
 

@@ -53,6 +53,21 @@ bool LoadPng(const std::string& path, RgbaImage& out, std::string* error) {
   return true;
 }
 
+bool DecodePng(const std::string& bytes, const std::string& label, RgbaImage& out, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
+  if (!pixels) {
+    if (error) *error = label + " is not a readable PNG image: " + stbi_failure_reason();
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     if (error) *error = "no picture to write to " + path;

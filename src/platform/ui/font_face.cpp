@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "platform/assets/asset_database.h"
+#include "platform/core/engine.h"
+
 namespace bf {
 namespace {
 
@@ -28,8 +31,10 @@ std::vector<std::filesystem::path> fontFolders() {
   return dirs;
 }
 
-std::map<std::tuple<std::string, int>, std::unique_ptr<FontFace>>& faces() {
-  static std::map<std::tuple<std::string, int>, std::unique_ptr<FontFace>> cache;
+// By where the font came from (an assets folder, or "" for the system's folders), name and size.
+using FaceKey = std::tuple<std::string, std::string, int>;
+std::map<FaceKey, std::unique_ptr<FontFace>>& faces() {
+  static std::map<FaceKey, std::unique_ptr<FontFace>> cache;
   return cache;
 }
 
@@ -53,30 +58,51 @@ std::string FontFace::FindFontFile(const std::string& name) {
 
 FontFace* FontFace::Get(const std::string& fontName, int pixelSize, std::string* whyNot) {
   pixelSize = std::clamp(pixelSize, 1, 512);
-  const auto key = std::make_tuple(fontName, pixelSize);
+  if (!IsSafeFontName(fontName)) {
+    if (whyNot) *whyNot = "\"" + fontName + "\" is not a font name (a file name without folders)";
+    return nullptr;
+  }
+  const AssetDatabase* assets = Engine::exists() ? AssetDatabase::Find() : nullptr;
+  const std::string inAssets = "fonts/" + fontName + ".ttf";
+  const bool fromAssets = assets && assets->Exists(inAssets);
+  const FaceKey key{fromAssets ? assets->root().string() : std::string(), fontName, pixelSize};
   auto& cache = faces();
   if (auto it = cache.find(key); it != cache.end()) return it->second.get();
   if (!ttfReady()) {
     if (whyNot) *whyNot = std::string("the font library did not start: ") + TTF_GetError();
     return nullptr;
   }
-  const std::string file = FindFontFile(fontName);
-  if (file.empty()) {
-    if (whyNot) *whyNot = "no font file \"" + fontName + ".ttf\" in the system's font folders";
-    return nullptr;
+  TTF_Font* font = nullptr;
+  std::shared_ptr<const std::string> bytes;
+  if (fromAssets) {
+    try {
+      bytes = std::make_shared<const std::string>(assets->files().Read(inAssets));
+    } catch (const AssetError& e) {
+      if (whyNot) *whyNot = e.what();
+      return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+  } else {
+    const std::string file = FindFontFile(fontName);
+    if (file.empty()) {
+      if (whyNot) *whyNot = "no font file \"" + fontName + ".ttf\" in the assets' fonts/ or the system's font folders";
+      return nullptr;
+    }
+    font = TTF_OpenFont(file.c_str(), pixelSize);
   }
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
   if (!font) {
     if (whyNot) *whyNot = "the font \"" + fontName + "\" could not be opened: " + TTF_GetError();
     return nullptr;
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  auto* face = new FontFace(font, pixelSize);
+  auto* face = new FontFace(font, pixelSize, std::move(bytes));
   cache[key].reset(face);
   return face;
 }
 
-FontFace::FontFace(void* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+FontFace::FontFace(void* font, int pixelSize, std::shared_ptr<const std::string> fileBytes)
+    : font_(font), fileBytes_(std::move(fileBytes)), pixelSize_(pixelSize) {
   auto* f = static_cast<TTF_Font*>(font_);
   lineHeight_ = TTF_FontLineSkip(f);
   ascent_ = TTF_FontAscent(f);

@@ -1,7 +1,8 @@
 #pragma once
 // One font at one pixel size, with its glyphs rasterised by SDL2_ttf into atlas pages on first
-// use. Fonts are looked up by name ("DejaVuSans", "DejaVuSans-Bold") among the system's font
-// folders (BF_FONT_DIR first, when set), so no font file ships with the game.
+// use. Fonts are looked up by name ("DejaVuSans", "DejaVuSans-Bold"): first as fonts/<name>.ttf
+// in the loaded assets folder (read through its AssetFiles, as a phone's package must ship its
+// fonts), then among the system's font folders (BF_FONT_DIR first, when set).
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ class FontFace {
  public:
   // The face of that font at that size (cached), or nullptr with the reason in whyNot.
   static FontFace* Get(const std::string& fontName, int pixelSize, std::string* whyNot = nullptr);
-  // The font file of that name, or an empty path.
+  // The font file of that name in the system's font folders, or an empty path.
   static std::string FindFontFile(const std::string& fontName);
   // True when the name can only name a font file in a font folder (no folders, no "..").
   static bool IsSafeFontName(const std::string& fontName);
@@ -45,10 +46,11 @@ class FontFace {
   size_t pageCount() const { return pages_.size(); }
 
  private:
-  FontFace(void* font, int pixelSize);
+  FontFace(void* font, int pixelSize, std::shared_ptr<const std::string> fileBytes);
   void place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h);
 
   void* font_;  // TTF_Font
+  std::shared_ptr<const std::string> fileBytes_;  // a font read from the assets: SDL_ttf reads it as it goes
   int pixelSize_;
   int lineHeight_ = 0, ascent_ = 0;
   std::map<char32_t, Glyph> glyphs_;

@@ -17,8 +17,6 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 
 namespace bf {
@@ -34,15 +32,19 @@ std::map<std::string, std::shared_ptr<const Sprite>>& loadedFiles() {
   return sprites;
 }
 
-std::shared_ptr<const Sprite> loadPng(const std::string& name, const std::filesystem::path& file, std::string* whyNot) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (whyNot) *whyNot = "no sprite named \"" + name + "\" (sprites/" + name + ".png is missing)";
+std::shared_ptr<const Sprite> loadPng(const std::string& name, const AssetFiles& files, std::string* whyNot) {
+  const std::string file = "sprites/" + name + ".png";
+  if (!files.Exists(file)) {
+    if (whyNot) *whyNot = "no sprite named \"" + name + "\" (" + file + " is missing)";
     return nullptr;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string bytes = buffer.str();
+  std::string bytes;
+  try {
+    bytes = files.Read(file);
+  } catch (const AssetError& e) {
+    if (whyNot) *whyNot = e.what();
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                           &w, &h, &channels, 4);
@@ -85,10 +87,9 @@ std::shared_ptr<const Sprite> SpriteLibrary::Find(const std::string& name, const
     if (whyNot) *whyNot = "no assets folder to load the sprite \"" + name + "\" from";
     return nullptr;
   }
-  const std::filesystem::path file = assets->root() / "sprites" / (name + ".png");
-  const std::string key = file.string();
+  const std::string key = (assets->root() / "sprites" / (name + ".png")).string();
   if (auto it = loadedFiles().find(key); it != loadedFiles().end()) return it->second;
-  auto s = loadPng(name, file, whyNot);
+  auto s = loadPng(name, assets->files(), whyNot);
   if (s) loadedFiles()[key] = s;
   return s;
 }

@@ -55,7 +55,12 @@ GLuint TextureCache::Material(const std::string& name) {
     } else if (!assets) {
       error = "no assets folder to read it from";
     } else {
-      ok = LoadPng((assets->root() / "textures" / (name + ".png")).string(), image, &error);
+      const std::string file = "textures/" + name + ".png";
+      try {
+        ok = DecodePng(assets->files().Read(file), file, image, &error);
+      } catch (const AssetError& e) {
+        error = e.what();
+      }
     }
   }
   GLuint id = white_;
