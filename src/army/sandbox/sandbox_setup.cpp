@@ -7,6 +7,7 @@
 
 #include "army/sandbox/sandbox_battlefield.h"
 #include "army/sandbox/sandbox_rules.h"
+#include "platform/assets/json_text.h"
 
 namespace {
 
@@ -226,9 +227,11 @@ bool ReadText(const std::string& text, const std::string& label, const SandboxRu
               const bf::AssetDatabase* assets, SandboxSetup& out, std::vector<std::string>& errors) {
   json j;
   try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    errors.push_back(label + ": /: not valid JSON: " + e.what());
+    // A setup may come from anywhere (a shared file, a hand edit): the same depth and number
+    // limits as asset files keep a hostile one from overflowing the stack.
+    j = bf::ParseJsonText(text, bf::json_limits::kAssetFileDepth);
+  } catch (const bf::JsonTextError& e) {
+    errors.push_back(label + ": /: not valid JSON at line " + bf::LineColumn(text, e.byte) + ": " + e.what());
     return false;
   }
   return Read(j, rules, assets, label, out, errors);

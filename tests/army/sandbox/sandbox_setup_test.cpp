@@ -169,4 +169,24 @@ TEST(SandboxSetup, AMalformedFileIsToldWithItsLineAndColumn) {
   EXPECT_NE(errors[0].find("line 2"), std::string::npos) << errors[0];
 }
 
+TEST(SandboxSetup, AHostileFileIsRefusedWithoutEndingTheGame) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"nested ten thousand deep", std::string(10000, '[') + std::string(10000, ']'), "nest"},
+      {"a number beyond a double", R"({"blocks": [], "seed": 1e400})", "1e400"},
+  };
+  for (const Case& c : cases) {
+    SandboxSetup setup;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(sandbox_setup::ReadText(c.text, "setups/hostile.json", Rules(), nullptr, setup, errors)) << c.what;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_EQ(errors[0].rfind("setups/hostile.json: /: not valid JSON at line 1:", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << c.what << ": " << errors[0];
+  }
+}
+
 }  // namespace
