@@ -43,8 +43,9 @@ TEST_P(LadderTargets, HoldOnTheSampledLevels) {
     EXPECT_GE(report["winRate"].get<double>(), 0.8) << "won on at least 4 of 5 seeds";
     EXPECT_LE(report["cheapestSpend"].get<int>(), report["budget"].get<int>());
     EXPECT_GT(report["survivors"].get<int>(), 0) << "a win leaves someone standing";
-    if (level >= kFirstMixedLevel)
+    if (level >= kFirstMixedLevel) {
       EXPECT_FALSE(report["singleTroopWins"].get<bool>()) << "no army of one troop type wins";
+    }
     if (level >= kFirstCostlyLevel) {
       const double kept = report["survivors"].get<double>() / report["placed"].get<double>();
       EXPECT_GE(kept, 0.25) << "the best army keeps at least a quarter of its units";
