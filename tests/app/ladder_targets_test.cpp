@@ -1,9 +1,8 @@
-// The ladder's difficulty targets that hold over the whole catalogue, checked by `bannerfield
-// balance` on a small sample of levels in seconds: each sampled level is won on at least 4 of 5
-// seeds with what the player has there, and its cheapest win fits its budget. The targets the
-// ladder does not meet everywhere yet (no single-troop win from "Level 7", a best army that loses
-// a quarter to three quarters of its units from "Level 11") are read from the whole catalogue's
-// documented run (docs/BALANCE.md), not asserted on a sample that happens to pass.
+// The ladder's difficulty targets that a single level can show, checked by `bannerfield balance`
+// on a small sample of levels in seconds: each sampled level is won on at least 4 of 5 seeds with
+// what the player has there and its cheapest win fits its budget; from "Level 7" (index 6) no army
+// of a single troop type wins, and from "Level 11" (index 10) the best army keeps between a quarter
+// and three quarters of its units. The whole catalogue's run is kept in docs/balance-report.jsonl.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,9 @@
 #include "run_binary.h"
 
 namespace {
+
+constexpr int kFirstMixedLevel = 6;    // "Level 7"
+constexpr int kFirstCostlyLevel = 10;  // "Level 11"
 
 struct Sample {
   const char* levels;  // as `balance --levels` takes them
@@ -41,11 +43,19 @@ TEST_P(LadderTargets, HoldOnTheSampledLevels) {
     EXPECT_GE(report["winRate"].get<double>(), 0.8) << "won on at least 4 of 5 seeds";
     EXPECT_LE(report["cheapestSpend"].get<int>(), report["budget"].get<int>());
     EXPECT_GT(report["survivors"].get<int>(), 0) << "a win leaves someone standing";
+    if (level >= kFirstMixedLevel) {
+      EXPECT_FALSE(report["singleTroopWins"].get<bool>()) << "no army of one troop type wins";
+    }
+    if (level >= kFirstCostlyLevel) {
+      const double kept = report["survivors"].get<double>() / report["placed"].get<double>();
+      EXPECT_GE(kept, 0.25) << "the best army keeps at least a quarter of its units";
+      EXPECT_LE(kept, 0.75) << "the best army loses at least a quarter of its units";
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LadderTargets,
-                         ::testing::Values(Sample{"8-9", 8, 2}),
+                         ::testing::Values(Sample{"8-9", 8, 2}, Sample{"12-13", 12, 2}),
                          [](const ::testing::TestParamInfo<Sample>& info) {
                            std::string name = std::string("Levels_") + info.param.levels;
                            for (char& c : name)

@@ -93,11 +93,11 @@ TEST(Simulate, OnlyLockedTroopsMeansNothingIsPlaced) {
 
 TEST(Simulate, AnArmyOfHealersLosesWithinTheNoDamageWait) {
   // Healers hurt nobody; the battle used to run for ever.
-  auto options = Level(7, {{4, 0, 0}, {4, 0, 1}, {4, 1, 0}, {4, 1, 1}, {4, 2, 0}}, 300);
+  auto options = Level(7, {{4, 0, 0}, {4, 0, 1}, {4, 1, 0}, {4, 1, 1}}, 300);
   simulate::Result r;
   std::string error;
   ASSERT_TRUE(simulate::Run(options, r, error)) << error;
-  EXPECT_EQ(r.placed, 5);
+  EXPECT_EQ(r.placed, 4);
   EXPECT_EQ(r.winner, "enemy");
   EXPECT_LE(r.seconds, BattleReferee::kNoDamageSeconds + 1);
 }
