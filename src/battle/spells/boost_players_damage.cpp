@@ -26,6 +26,7 @@ void BoostPlayersDamage::Boostdamage() {
 
 // Only this cast's raises are taken back; units that are gone are skipped.
 bf::Routine BoostPlayersDamage::ResetAbility(int cast) {
-  return timed_modifier::UndoAfter(spellDuration, boostedPlayers, cast,
-                                   [this](Player& player) { player.damage -= boostAmount; });
+  co_await bf::WaitForSeconds{spellDuration};
+  timed_modifier::UndoCast(boostedPlayers, cast,
+                           [this](Player& player) { player.damage -= boostAmount; });
 }

@@ -40,7 +40,8 @@ void StunNearbyEnemies::StunEnemies() {
 
 // The first cast to end releases a unit stunned by two.
 bf::Routine StunNearbyEnemies::ResetEnemiesState(int cast) {
-  return timed_modifier::UndoAfter(spellDuration, stunnedEnemies, cast, [](Enemy& enemy) {
+  co_await bf::WaitForSeconds{spellDuration};
+  timed_modifier::UndoCast(stunnedEnemies, cast, [](Enemy& enemy) {
     enemy.isStunned = false;
     if (enemy.animator) enemy.animator->setEnabled(true);
     unit_body::SetAgentEnabled(enemy.agent, true);

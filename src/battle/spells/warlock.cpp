@@ -26,6 +26,7 @@ void Warlock::Boostdamage() {
 
 // Only this cast's reductions are taken back; units that are gone are skipped.
 bf::Routine Warlock::ResetAbility(int cast) {
-  return timed_modifier::UndoAfter(spellDuration, effectedEnemies, cast,
-                                   [this](Enemy& enemy) { enemy.damage += reduceDamageAmount; });
+  co_await bf::WaitForSeconds{spellDuration};
+  timed_modifier::UndoCast(effectedEnemies, cast,
+                           [this](Enemy& enemy) { enemy.damage += reduceDamageAmount; });
 }
