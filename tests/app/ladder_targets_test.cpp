@@ -55,7 +55,7 @@ TEST_P(LadderTargets, HoldOnTheSampledLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LadderTargets,
-                         ::testing::Values(Sample{"8-9", 8, 2}, Sample{"12-13", 12, 2}),
+                         ::testing::Values(Sample{"6-7", 6, 2}, Sample{"8-9", 8, 2}, Sample{"12-13", 12, 2}),
                          [](const ::testing::TestParamInfo<Sample>& info) {
                            std::string name = std::string("Levels_") + info.param.levels;
                            for (char& c : name)
