@@ -266,11 +266,22 @@ bool SearchLevel(int level, const Settings& settings, LevelReport& report, std::
     return better;
   };
 
+  // A single troop type wins when its army wins with the hero on any hero cell, or without the
+  // hero: placing the hero is the player's choice, not a must.
+  std::vector<std::optional<int>> heroChoices = {std::nullopt};
+  for (int k = 0; k < shape.heroCells; ++k) heroChoices.push_back(k);
   for (int t : search.unlocked()) {
-    const Candidate c = search.Single(t);
-    const Outcome o = search.Fight(c, 1);
-    if (o.won) report.singleTroopWinners.push_back(t);
-    consider(c, o);
+    bool wins = false;
+    for (const auto& hero : heroChoices) {
+      Candidate c = search.Single(t);
+      c.heroCell = hero;
+      const Outcome o = search.Fight(c, 1);
+      wins = wins || o.won;
+      // The climb starts from the usual probes (the hero on the first cell); another hero choice
+      // steers it only when it wins.
+      if (o.won || hero == search.Empty().heroCell) consider(c, o);
+    }
+    if (wins) report.singleTroopWinners.push_back(t);
   }
   report.singleTroopWins = !report.singleTroopWinners.empty();
   for (bool dearFront : {false, true}) {

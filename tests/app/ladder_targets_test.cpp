@@ -28,8 +28,9 @@ class LadderTargets : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(LadderTargets, HoldOnTheSampledLevels) {
   const Sample& sample = GetParam();
+  // The search settings of the kept report, so that a sampled level shows here what it shows there.
   const auto result = bftest::RunBannerfield(
-      {"balance", "--levels", sample.levels, "--tries", "2", "--seeds", "5", "--jobs", "2", "--json"});
+      {"balance", "--levels", sample.levels, "--tries", "4", "--seeds", "5", "--jobs", "2", "--json"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const auto lines = result.outLines();
   ASSERT_EQ(lines.size(), static_cast<size_t>(sample.count)) << result.out;
@@ -55,7 +56,7 @@ TEST_P(LadderTargets, HoldOnTheSampledLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LadderTargets,
-                         ::testing::Values(Sample{"8-9", 8, 2}, Sample{"12-13", 12, 2}),
+                         ::testing::Values(Sample{"6-7", 6, 2}, Sample{"8-9", 8, 2}, Sample{"12-13", 12, 2}),
                          [](const ::testing::TestParamInfo<Sample>& info) {
                            std::string name = std::string("Levels_") + info.param.levels;
                            for (char& c : name)
