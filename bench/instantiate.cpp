@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_desert.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
@@ -26,19 +27,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 class DesertScene {
  public:
   DesertScene() {
-    bf::Debug::SetEcho(false);
-    bf::EngineOptions options;
-    options.headless = true;
-    options.seed = 7;
-    engine_.emplace(options);
-    bf::PlayerPrefs::OpenInMemory();
-    engine_->AddSystem(std::make_unique<bf::AssetDatabase>(BF_SOURCE_ASSETS_DIR));
-    bf::SceneManager::LoadSceneNow("Desert");
+    bench::OpenHeadlessDesert(engine_);
     engine_->Step(kFrame);
   }
   ~DesertScene() {
-    engine_.reset();
-    bf::PlayerPrefs::Close();
+    bench::CloseHeadlessDesert(engine_);
   }
   DesertScene(const DesertScene&) = delete;
   DesertScene& operator=(const DesertScene&) = delete;

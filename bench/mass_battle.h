@@ -15,6 +15,7 @@
 #include "battle/unit_body.h"
 #include "frame/event_manager.h"
 #include "frame/game_state_manager.h"
+#include "headless_desert.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/scene_manager.h"
@@ -33,14 +34,7 @@ class MassBattle {
 
   // units: both sides together; gap: metres of open ground between the two blocks.
   MassBattle(int units, float gap) {
-    bf::Debug::SetEcho(false);
-    bf::EngineOptions options;
-    options.headless = true;
-    options.seed = 7;
-    engine_.emplace(options);
-    bf::PlayerPrefs::OpenInMemory();
-    engine_->AddSystem(std::make_unique<bf::AssetDatabase>(BF_SOURCE_ASSETS_DIR));
-    bf::SceneManager::LoadSceneNow("Desert");
+    bench::OpenHeadlessDesert(engine_);
     WidenGround(units);
     engine_->Step(kFrame);  // start-up of the scene: the level's own formation stands
     for (const auto& enemy : EnemyManager::Instance->enemies)
@@ -57,8 +51,7 @@ class MassBattle {
     firstFrameMs = CpuMs() - spawned;
   }
   ~MassBattle() {
-    engine_.reset();
-    bf::PlayerPrefs::Close();
+    bench::CloseHeadlessDesert(engine_);
   }
   MassBattle(const MassBattle&) = delete;
   MassBattle& operator=(const MassBattle&) = delete;
