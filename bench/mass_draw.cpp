@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "mass_battle.h"
 #include "platform/core/screen.h"
@@ -46,10 +47,12 @@ void BM_DrawLists(benchmark::State& state) {
   for (auto _ : state) {
     const double begin = bench::MassBattle::CpuMs();
     list.Clear();
-    list.CollectScene();
+    std::vector<bf::ViewSetup> views;
+    for (const bf::Camera* camera : bf::Camera::allInDrawOrder()) views.push_back(bf::ViewSetup::FromCamera(*camera, aspect));
+    list.CollectScene(bf::VisibleRegion::Of(views, light));
     instances = 0;
-    for (const bf::Camera* camera : bf::Camera::allInDrawOrder()) {
-      bf::PrepareView(list, bf::ViewSetup::FromCamera(*camera, aspect), light, prepared);
+    for (const bf::ViewSetup& view : views) {
+      bf::PrepareView(list, view, light, prepared);
       instances += prepared.opaque.models.size() + prepared.transparent.models.size();
     }
     totalMs += bench::MassBattle::CpuMs() - begin;

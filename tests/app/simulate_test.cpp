@@ -207,7 +207,7 @@ TEST_P(SimulateUnmakeableTroop, FailsNamingTheTemplateAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulateUnmakeableTroop,
     ::testing::Values(UnmakeableTroop{"unknown component", {{"type", "NoSuchPart"}},
-                                      "prefabs/Units/Swordsman.json: /components/4/type: unknown component type \"NoSuchPart\""},
+                                      "prefabs/Units/Swordsman.json: /components/5/type: unknown component type \"NoSuchPart\""},
                       UnmakeableTroop{"no lives", {{"lives", -5}},
                                       "prefabs/Units/Swordsman.json: /components/0/lives: must be at least 1"}),
     [](const auto& info) { return bftest::TestName(info.param.name); });

@@ -66,6 +66,8 @@ class Component : public Object {
   virtual void OnPointerDragEnter() {}
   // The app went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool) {}
+  // The object, or one above it, was given another parent (while this was enabled).
+  virtual void OnTransformParentChanged() {}
 
   // Registered type name ("CoinManager"), set when made through the registry.
   const std::string& typeName() const { return typeName_; }

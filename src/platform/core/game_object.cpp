@@ -30,6 +30,16 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::hierarchyActivityMayHaveChanged() { refreshActivity(!underConstruction_); }
 
+void GameObject::parentChanged() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->enabledCalled_ && !c->destroyPending()) c->OnTransformParentChanged();
+  }
+  // Children copy; a hook may reparent while we walk.
+  const std::vector<Transform*> kids = transform_.children();
+  for (Transform* child : kids) child->gameObject().parentChanged();
+}
+
 void GameObject::refreshActivity(bool notify) {
   const Transform* p = transform_.parent();
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);

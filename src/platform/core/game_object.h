@@ -101,6 +101,8 @@ class GameObject : public Object {
   }
   void moveToScene(Scene* scene);
   void hierarchyActivityMayHaveChanged();
+  // Tells the enabled components of this object and every one below it of a new parent.
+  void parentChanged();
   void refreshActivity(bool notify);
 
   Transform transform_{*this};

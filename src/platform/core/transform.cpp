@@ -128,6 +128,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     ForgetWorld();
   }
   owner_.hierarchyActivityMayHaveChanged();
+  owner_.parentChanged();
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -2,17 +2,27 @@
 
 #include "platform/assets/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/renderer_registry.h"
 
 namespace bf {
 
 Vector3 DirectionalLight::direction() const { return glm::normalize(transform().forward()); }
 
+// Lights are kept in the registry in the order they woke, the order a search of the scene
+// finds them in, so the first one that lights is the one a search would find first.
 DirectionalLight* DirectionalLight::main() {
   if (!Engine::exists()) return nullptr;
-  for (DirectionalLight* l : Engine::current().FindObjectsOfType<DirectionalLight>())
-    if (l->enabled()) return l;
+  const RendererRegistry* registry = RendererRegistry::Find();
+  if (!registry) return nullptr;
+  for (DirectionalLight* l : registry->lights())
+    if (l->enabled() && !l->destroyPending() && !l->gameObject().destroyPending() && l->gameObject().activeInHierarchy())
+      return l;
   return nullptr;
 }
+
+void DirectionalLight::Awake() { RendererRegistry::Add(*this); }
+void DirectionalLight::OnDestroy() { RendererRegistry::Remove(*this); }
 
 }  // namespace bf
 

@@ -7,6 +7,8 @@
 
 namespace bf {
 
+class RendererRegistry;
+
 class DirectionalLight : public Component {
  public:
   Color color{1.0f, 0.96f, 0.88f, 1};
@@ -23,6 +25,13 @@ class DirectionalLight : public Component {
   Vector3 direction() const;
   // The active light of the current engine, or nullptr.
   static DirectionalLight* main();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  friend class RendererRegistry;
+  RendererRegistry* registry_ = nullptr;
 };
 
 }  // namespace bf

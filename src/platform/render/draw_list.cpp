@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer_registry.h"
@@ -20,6 +21,15 @@ size_t BatchHash(const MeshData* mesh, const Material& m, bool receiveShadows) {
   HashIn(h, std::hash<std::string>{}(m.texture));
   HashIn(h, (m.transparent ? 1u : 0u) | (m.unlit ? 2u : 0u) | (receiveShadows ? 4u : 0u));
   return h;
+}
+
+// How wide a part looks whichever way it turns: the middle one of its three world extents.
+float MiddleExtent(const Matrix4& model, const MeshData& mesh) {
+  const Vector3 size = mesh.boundsMax - mesh.boundsMin;
+  float e[3] = {glm::length(Vector3(model[0])) * size.x, glm::length(Vector3(model[1])) * size.y,
+                glm::length(Vector3(model[2])) * size.z};
+  std::sort(e, e + 3);
+  return e[1];
 }
 
 void CollectTree(DrawList& list, const GameObject& object) {
@@ -57,11 +67,35 @@ void DrawList::Clear() {
   casterLookup_.clear();
 }
 
-void DrawList::CollectScene() {
+void DrawList::CollectScene() { CollectScene(nullptr); }
+
+void DrawList::CollectScene(const VisibleRegion& region) { CollectScene(&region); }
+
+void DrawList::CollectScene(const VisibleRegion* region) {
   const RendererRegistry* registry = RendererRegistry::Find();
   if (!registry) return;
   for (MeshRenderer* r : registry->meshRenderers())
     if (!r->destroyPending()) Add(*r, r->transform().localToWorldMatrix());
+  for (const LodGroup* group : registry->lodGroups()) {
+    if (group->renderers().empty() || group->destroyPending()) continue;
+    bool far = false;
+    if (region) {
+      Vector3 center;
+      float radius = 0;
+      group->WorldSphere(center, radius);
+      if (!region->Holds(center, radius)) continue;
+      far = group->farDistance > 0 && region->NearestEye(center) > group->farDistance;
+    }
+    for (const MeshRenderer* r : group->renderers()) {
+      if (r->destroyPending()) continue;
+      const Matrix4 model = r->transform().localToWorldMatrix();
+      if (far) {
+        const MeshData* mesh = r->meshData();
+        if (!mesh || MiddleExtent(model, *mesh) < group->farMinPartSize) continue;
+      }
+      Add(*r, model);
+    }
+  }
   for (ParticleSystem* p : registry->particleSystems())
     if (!p->destroyPending() && p->particleCount() > 0) particles.push_back(p);
 }

@@ -7,8 +7,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/render/frustum.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/view_setup.h"
 
 namespace bf {
 
@@ -43,6 +45,19 @@ struct LightSetup {
   static LightSetup From(const DirectionalLight* light);
 };
 
+// What a frame's views can show: each view's volume and, when the sun casts shadows, the box its
+// shadow map covers (a caster outside the view may throw its shadow into it), and the eyes.
+struct VisibleRegion {
+  std::vector<Frustum> volumes;
+  std::vector<Vector3> eyes;
+
+  // The region of these views under this light (visible_region.cpp).
+  static VisibleRegion Of(const std::vector<ViewSetup>& views, const LightSetup& light);
+  bool Holds(const Vector3& center, float radius) const;
+  // Distance from the sphere's centre to the nearest eye.
+  float NearestEye(const Vector3& center) const;
+};
+
 class DrawList {
  public:
   std::vector<MeshBatch> opaque;
@@ -53,6 +68,9 @@ class DrawList {
   void Clear();
   // Every active renderer and particle system of the running engine.
   void CollectScene();
+  // The same, leaving out the LodGroups that lie outside the region, and the small parts of
+  // those beyond their far distance from every eye.
+  void CollectScene(const VisibleRegion& region);
   // The renderers of one object and its active children, even when the object is not part of
   // a running scene (a template built for a portrait).
   void CollectObject(const GameObject& root);
@@ -70,6 +88,8 @@ class DrawList {
   };
   std::unordered_multimap<size_t, Slot> lookup_;  // hash of the batch key → batch, checked for equality
   std::unordered_map<const MeshData*, size_t> casterLookup_;
+
+  void CollectScene(const VisibleRegion* region);
 };
 
 }  // namespace bf

@@ -18,6 +18,8 @@ void MeshRenderer::OnEnable() { RendererRegistry::Add(*this); }
 
 void MeshRenderer::OnDisable() { RendererRegistry::Remove(*this); }
 
+void MeshRenderer::OnTransformParentChanged() { RendererRegistry::Regroup(*this); }
+
 }  // namespace bf
 
 BF_COMPONENT_NAMED(bf::MeshRenderer, MeshRenderer, "MeshRenderer") {

@@ -11,6 +11,7 @@
 
 namespace bf {
 
+class LodGroup;
 class RendererRegistry;
 
 class MeshRenderer : public Component {
@@ -25,11 +26,13 @@ class MeshRenderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnTransformParentChanged() override;
 
  private:
   friend class RendererRegistry;
   RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
-  size_t registrySlot_ = static_cast<size_t>(-1);  // place in it
+  LodGroup* group_ = nullptr;                       // the group whose list holds it, if any
+  size_t registrySlot_ = static_cast<size_t>(-1);  // place in that list
   mutable std::string resolvedName_;
   mutable const MeshData* resolved_ = nullptr;
   mutable bool resolvedOnce_ = false;

@@ -111,13 +111,15 @@ void RenderSystem::DrawInto(bool present) {
   RenderStats stats;
   stats.frame = engine.frameCount();
 
-  DrawList list;
-  list.CollectScene();
   const LightSetup light = LightSetup::From(DirectionalLight::main());
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const std::vector<Camera*> cameras = Camera::allInDrawOrder();
+  std::vector<ViewSetup> views;
+  for (const Camera* camera : cameras) views.push_back(ViewSetup::FromCamera(*camera, aspect));
+  DrawList list;
+  list.CollectScene(VisibleRegion::Of(views, light));
   if (cameras.empty()) renderer_->Clear(frame, Color{0.05f, 0.05f, 0.07f, 1});
-  for (const Camera* camera : cameras) renderer_->DrawScene(frame, list, ViewSetup::FromCamera(*camera, aspect), light, stats);
+  for (const ViewSetup& view : views) renderer_->DrawScene(frame, list, view, light, stats);
 
   if (uiSource_)
     if (const UiDrawList* ui = uiSource_()) renderer_->DrawUi(frame, *ui, stats);

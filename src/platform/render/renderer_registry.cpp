@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -28,12 +31,105 @@ void RendererRegistry::Erase(std::vector<T*> RendererRegistry::*listOf, T& membe
   list.pop_back();
 }
 
-void RendererRegistry::Add(MeshRenderer& r) {
-  RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
-  Insert(registry, registry.meshRenderers_, r);
+namespace {
+
+// The nearest enabled group at or above the object, leaving `skip` out.
+LodGroup* NearestGroup(const Transform* from, const LodGroup* skip = nullptr) {
+  for (const Transform* t = from; t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* g = dynamic_cast<LodGroup*>(c.get()); g && g != skip && g->enabled() && !g->destroyPending() &&
+                                                      RendererRegistry::InRegistry(*g))
+        return g;
+  return nullptr;
 }
 
-void RendererRegistry::Remove(MeshRenderer& r) { Erase(&RendererRegistry::meshRenderers_, r); }
+}  // namespace
+
+void RendererRegistry::Place(MeshRenderer& r, LodGroup* group) {
+  std::vector<MeshRenderer*>& list = group ? group->renderers_ : meshRenderers_;
+  r.registry_ = this;
+  r.group_ = group;
+  r.registrySlot_ = list.size();
+  list.push_back(&r);
+}
+
+void RendererRegistry::Unplace(MeshRenderer& r) {
+  std::vector<MeshRenderer*>& list = r.group_ ? r.group_->renderers_ : r.registry_->meshRenderers_;
+  const size_t slot = r.registrySlot_;
+  MeshRenderer* last = list.back();
+  list[slot] = last;
+  last->registrySlot_ = slot;
+  list.pop_back();
+  r.group_ = nullptr;
+  r.registrySlot_ = kNoSlot;
+}
+
+void RendererRegistry::Add(MeshRenderer& r) {
+  if (r.registry_) return;
+  RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
+  registry.Place(r, NearestGroup(&r.transform()));
+}
+
+void RendererRegistry::Remove(MeshRenderer& r) {
+  if (!r.registry_) return;
+  Unplace(r);
+  r.registry_ = nullptr;
+}
+
+void RendererRegistry::Regroup(MeshRenderer& r) {
+  if (!r.registry_) return;
+  LodGroup* group = NearestGroup(&r.transform());
+  if (group == r.group_) return;
+  RendererRegistry& registry = *r.registry_;
+  Unplace(r);
+  registry.Place(r, group);
+}
+
+bool RendererRegistry::InRegistry(const LodGroup& g) { return g.registry_ != nullptr; }
+
+void RendererRegistry::Add(LodGroup& g) {
+  if (g.registry_) return;
+  RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
+  g.registry_ = &registry;
+  g.registrySlot_ = registry.lodGroups_.size();
+  registry.lodGroups_.push_back(&g);
+  // Renderers that were enabled before the group was take their place in it: those on its own
+  // object and below, down to any group of their own.
+  std::vector<const GameObject*> stack{&g.gameObject()};
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components())
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->registry_ == &registry && r->group_ != &g) {
+        Unplace(*r);
+        registry.Place(*r, &g);
+      }
+    for (const Transform* child : o->transform().children()) {
+      const GameObject& next = child->gameObject();
+      const LodGroup* own = next.GetComponent<LodGroup>();
+      if (!own || !own->registry_) stack.push_back(&next);
+    }
+  }
+}
+
+void RendererRegistry::Remove(LodGroup& g) {
+  if (!g.registry_) return;
+  RendererRegistry& registry = *g.registry_;
+  std::vector<LodGroup*>& groups = registry.lodGroups_;
+  LodGroup* last = groups.back();
+  groups[g.registrySlot_] = last;
+  last->registrySlot_ = g.registrySlot_;
+  groups.pop_back();
+  g.registry_ = nullptr;
+  g.registrySlot_ = kNoSlot;
+  // Its renderers go to the group above it, or back to the registry's own list.
+  LodGroup* outer = g.transform().parent() ? NearestGroup(g.transform().parent(), &g) : nullptr;
+  const std::vector<MeshRenderer*> members = g.renderers_;
+  for (MeshRenderer* r : members) {
+    Unplace(*r);
+    registry.Place(*r, outer);
+  }
+}
 
 void RendererRegistry::Add(ParticleSystem& p) {
   RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
@@ -47,6 +143,19 @@ void RendererRegistry::Add(Camera& c) {
   RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
   c.registry_ = &registry;
   registry.cameras_.push_back(&c);
+}
+
+void RendererRegistry::Add(DirectionalLight& l) {
+  if (l.registry_) return;
+  RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
+  l.registry_ = &registry;
+  registry.lights_.push_back(&l);
+}
+
+void RendererRegistry::Remove(DirectionalLight& l) {
+  if (!l.registry_) return;
+  std::erase(l.registry_->lights_, &l);
+  l.registry_ = nullptr;
 }
 
 void RendererRegistry::Remove(Camera& c) {
