@@ -23,7 +23,7 @@
 namespace simulate {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSetupFrame = 1.0f / 60.0f;
 constexpr size_t kErrorLinesShown = 20;
 
 using Clock = std::chrono::steady_clock;
@@ -143,7 +143,7 @@ bool RunSetup(const SetupOptions& options, SetupResult& result, std::string& err
   std::vector<double> frames;
   while (!GameStateManager::Instance->battleOver && engine.time() - start < options.maxSeconds) {
     const Clock::time_point frameStart = Clock::now();
-    engine.Step(kFrame);
+    engine.Step(kSetupFrame);
     const double ms = MsSince(frameStart);
     if (result.battle.frames == 0) {
       result.firstFrameMs = ms;

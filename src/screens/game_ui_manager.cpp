@@ -34,10 +34,6 @@
 
 namespace {
 
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlayUISound("Click");
-}
-
 void Show(const bf::Handle<bf::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -89,7 +85,7 @@ void GameUIManager::UpdateCoins(int totalCoins) {
 }
 
 void GameUIManager::StartBattle() {
-  Click();
+  SoundManager::PlayClick();
   // A double tap on start must not start the battle twice.
   if (GameStateManager::Instance && GameStateManager::Instance->battleStarted) return;
   if (!CharacterManager::Instance || CharacterManager::Instance->players.empty()) {
@@ -146,7 +142,7 @@ bool GameUIManager::ChestOffered() const {
 }
 
 void GameUIManager::PresentChest() {
-  Click();
+  SoundManager::PlayClick();
   if (!chestPanel) return;
   if (const ChestManager* chest = chestPanel->GetComponent<ChestManager>(); chest && chest->HasUnavailableHero())
     chestPanel->SetActive(true);
@@ -157,7 +153,7 @@ void GameUIManager::PresentChest() {
 void GameUIManager::NextLevel() {
   if (_leaving) return;
   _leaving = true;
-  Click();
+  SoundManager::PlayClick();
   if (EventManager::Instance) EventManager::Instance->OnNextLevel.Raise();
   StartCoroutine(openLevel());
 }
@@ -219,7 +215,7 @@ void GameUIManager::Restart() {
   if (_leaving) return;
   _leaving = true;
   battle_screen::ReportLevelFail(LevelText());
-  Click();
+  SoundManager::PlayClick();
   bf::Time::setTimeScale(1);
   // Behind the loading screen when there is one; the scene is the one being played.
   battle_screen::LoadBehindLoadingScreen(bf::SceneManager::GetActiveScene().name());
@@ -229,19 +225,19 @@ void GameUIManager::Load_menu() {
   if (_leaving) return;
   _leaving = true;
   bf::Time::setTimeScale(1);
-  Click();
+  SoundManager::PlayClick();
   battle_screen::LoadBehindLoadingScreen("Menu");
 }
 
 void GameUIManager::MainMenu() {
   if (_leaving) return;
   _leaving = true;
-  Click();
+  SoundManager::PlayClick();
   bf::SceneManager::LoadScene(0);
 }
 
 void GameUIManager::Pause() {
-  Click();
+  SoundManager::PlayClick();
   if (EventManager::Instance) EventManager::Instance->OnGamePaused.Raise();
   Show(pauseButton, false);
   Show(pauseMenu, true);
@@ -249,7 +245,7 @@ void GameUIManager::Pause() {
 }
 
 void GameUIManager::Resume() {
-  Click();
+  SoundManager::PlayClick();
   if (EventManager::Instance) EventManager::Instance->OnGameResumed.Raise();
   bf::Time::setTimeScale(1);
   Show(pauseButton, true);
@@ -257,7 +253,7 @@ void GameUIManager::Resume() {
 }
 
 void GameUIManager::ClearGrid() {
-  Click();
+  SoundManager::PlayClick();
   // Once the battle runs, the placed units are fighting: clearing would take them off the field.
   if (GameStateManager::Instance && GameStateManager::Instance->battleStarted) return;
   if (EventManager::Instance) EventManager::Instance->ClearGrid.Raise();

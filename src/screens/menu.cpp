@@ -21,10 +21,6 @@
 
 namespace {
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayUISound("Click");
-}
-
 int WalletTotal() {
   if (CurrencyManager* wallet = CurrencyManager::Instance.get()) return wallet->GetTotalCoins();
   return bf::PlayerPrefs::GetInt(SavedKeys::Coins, 0);
@@ -51,7 +47,7 @@ void Menu::SetAudioBtns() { ToggleAudio(false); }
 
 void Menu::ToggleAudio(bool toggleValue) {
   // The click comes before the switch: turning audio off still clicks, turning it on is silent.
-  Click();
+  SoundManager::PlayClick();
   if (toggleValue) audioEnabled = !audioEnabled;
   // One switch that shows the state it is in: the two buttons share one place and only the
   // current state's is shown; either one flips the state.
@@ -65,7 +61,7 @@ void Menu::ToggleAudio(bool toggleValue) {
 }
 
 void Menu::Play() {
-  Click();
+  SoundManager::PlayClick();
   StartCoroutine(loadLevel(0));
 }
 
@@ -91,7 +87,7 @@ bf::Routine Menu::loadLevel(int) {
 }
 
 void Menu::ToggleShopPanel(int i) {
-  Click();
+  SoundManager::PlayClick();
   if (!shopAnim) return;
   if (i == 1) shopAnim->Play("ShopSlideIn");
   else if (i == 0) shopAnim->Play("ShopSlideOut");
@@ -106,12 +102,12 @@ void Menu::ClosePanel(bf::GameObject* panel) {
 }
 
 void Menu::ExitPanel(bf::GameObject* panel) {
-  Click();
+  SoundManager::PlayClick();
   if (panel) panel->SetActive(false);
 }
 
 void Menu::AddCoins() {
-  Click();
+  SoundManager::PlayClick();
   RequestRewardedAd(this, [this](bool rewarded) { AddCoinsResult(rewarded); });
 }
 
@@ -128,7 +124,7 @@ void Menu::UpdateCoinsText() {
 }
 
 void Menu::ShowPrivacyPolicy() {
-  Click();
+  SoundManager::PlayClick();
   if (KivEventManager* services = KivEventManager::Instance.get()) services->OpenPrivacyPolicy.Raise();
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-MessageDialog* DialogOf(bf::GameObject& control) {
+MessageDialog* MessageDialogOf(bf::GameObject& control) {
   if (MessageDialog* own = control.GetComponentInParent<MessageDialog>()) return own;
   return MessageDialog::Instance.get();
 }
@@ -38,6 +38,6 @@ BF_COMPONENT(MessageDialog) {
       .field("titleTmp", &MessageDialog::titleTmp)
       .field("messageTmp", &MessageDialog::messageTmp);
   bf::UiActions::Register("MessageDialog.Ok", [](bf::GameObject& control) {
-    if (MessageDialog* d = DialogOf(control)) d->OnOkPressed();
+    if (MessageDialog* d = MessageDialogOf(control)) d->OnOkPressed();
   });
 }

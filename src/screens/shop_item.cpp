@@ -25,7 +25,7 @@ int SavedHero() { return bf::PlayerPrefs::GetInt(SavedKeys::Hero, 0); }
 // The starting wizard and the starting hero are owned from the first run; the scene says so.
 bool IsStartingUnit(int id) { return id == 0 || id == 6; }
 
-constexpr int kPortraitPixels = 256;
+constexpr int kShopPortraitPixels = 256;
 
 }  // namespace
 
@@ -151,7 +151,7 @@ void ShopItem::DrawPortrait() {
   if (!itemImage || !unitTemplate.prefab) return;
   auto* renderer = bf::Engine::current().GetSystem<bf::RenderSystem>();
   if (!renderer || !renderer->available()) return;
-  std::shared_ptr<bf::UiTexture> picture = renderer->RenderPortrait(*unitTemplate.prefab, kPortraitPixels);
+  std::shared_ptr<bf::UiTexture> picture = renderer->RenderPortrait(*unitTemplate.prefab, kShopPortraitPixels);
   if (!picture) return;
   auto sprite = std::make_shared<bf::Sprite>();
   sprite->name = "portrait/" + unitTemplate.name;

@@ -96,6 +96,10 @@ void SoundManager::PlayCannonSound(const std::string& name) {
 void SoundManager::PlayEnemySound(const std::string& name) {
   Request(enemySounds, "enemy", enemySource.get(), name, true);
 }
+void SoundManager::PlayClick() {
+  if (Instance) Instance->PlayUISound("Click");
+}
+
 void SoundManager::PlayUISound(const std::string& name) {
   Request(uiSounds, "UI", uiSource.get(), name, false);
 }

@@ -46,6 +46,8 @@ class SoundManager : public bf::Component {
   void PlayCannonSound(const std::string& name);
   void PlayEnemySound(const std::string& name);
   void PlayUISound(const std::string& name);
+  // The interface's "Click", where a scene has a sound component.
+  static void PlayClick();
 
   // true pauses every source; false resumes them and starts the background track if it is
   // not playing.

@@ -58,13 +58,13 @@ void ExpectFieldPicture(const std::string& path, int width, int height) {
   EXPECT_GT(ground[1], ground[2]);
 }
 
-struct ScreenSize {
+struct ShotSize {
   const char* size;
   int width, height;
 };
-void PrintTo(const ScreenSize& c, std::ostream* out) { *out << c.size; }
+void PrintTo(const ShotSize& c, std::ostream* out) { *out << c.size; }
 
-class HeadlessScreenshot : public DriverScreenshot, public ::testing::WithParamInterface<ScreenSize> {};
+class HeadlessScreenshot : public DriverScreenshot, public ::testing::WithParamInterface<ShotSize> {};
 
 TEST_P(HeadlessScreenshot, IsAPngOfTheScreensSizeShowingSceneAndInterface) {
   const auto [size, width, height] = GetParam();
@@ -75,7 +75,7 @@ TEST_P(HeadlessScreenshot, IsAPngOfTheScreensSizeShowingSceneAndInterface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HeadlessScreenshot,
-                         ::testing::Values(ScreenSize{"320x200", 320, 200}, ScreenSize{"200x320", 200, 320}),
+                         ::testing::Values(ShotSize{"320x200", 320, 200}, ShotSize{"200x320", 200, 320}),
                          [](const auto& info) {
                            return (info.param.width > info.param.height ? "Landscape" : "Portrait") +
                                   std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

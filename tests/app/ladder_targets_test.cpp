@@ -16,18 +16,18 @@ namespace {
 constexpr int kFirstMixedLevel = 6;    // "Level 7"
 constexpr int kFirstCostlyLevel = 10;  // "Level 11"
 
-struct Sample {
+struct LadderSample {
   const char* levels;  // as `balance --levels` takes them
   int first;
   int count;
 };
 
-std::ostream& operator<<(std::ostream& out, const Sample& s) { return out << "levels " << s.levels; }
+std::ostream& operator<<(std::ostream& out, const LadderSample& s) { return out << "levels " << s.levels; }
 
-class LadderTargets : public ::testing::TestWithParam<Sample> {};
+class LadderTargets : public ::testing::TestWithParam<LadderSample> {};
 
 TEST_P(LadderTargets, HoldOnTheSampledLevels) {
-  const Sample& sample = GetParam();
+  const LadderSample& sample = GetParam();
   // The search settings of the kept report, so that a sampled level shows here what it shows there.
   const auto result = bftest::RunBannerfield(
       {"balance", "--levels", sample.levels, "--tries", "4", "--seeds", "5", "--jobs", "2", "--json"});
@@ -56,8 +56,8 @@ TEST_P(LadderTargets, HoldOnTheSampledLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LadderTargets,
-                         ::testing::Values(Sample{"6-7", 6, 2}, Sample{"8-9", 8, 2}, Sample{"12-13", 12, 2}),
-                         [](const ::testing::TestParamInfo<Sample>& info) {
+                         ::testing::Values(LadderSample{"6-7", 6, 2}, LadderSample{"8-9", 8, 2}, LadderSample{"12-13", 12, 2}),
+                         [](const ::testing::TestParamInfo<LadderSample>& info) {
                            std::string name = std::string("Levels_") + info.param.levels;
                            for (char& c : name)
                              if (c == '-') c = '_';

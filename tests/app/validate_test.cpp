@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "../support/listed_lines.h"
 #include "../platform/assets/asset_fixture.h"
 #include "app/asset_validator.h"
 #include "platform/assets/prefab.h"
@@ -50,12 +51,6 @@ BF_COMPONENT(ValidateProbe) {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
 
 // Files written over a small sound assets folder, and the error lines expected, in order (each
 // expected text must be part of its line).
@@ -138,7 +133,7 @@ class ValidateBroken : public ::testing::TestWithParam<BrokenCase> {
 
 TEST_F(ValidateBroken, TheSoundFolderHasNoErrors) {
   const auto report = bf::app::ValidateAssets(files.path());
-  EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
+  EXPECT_TRUE(report.errors.empty()) << bftest::ListedLines(report.errors);
   EXPECT_EQ(report.scenes, 2);
   EXPECT_EQ(report.templates, 1);
   EXPECT_EQ(report.resources, 1);
@@ -151,10 +146,10 @@ TEST_P(ValidateBroken, ListsEveryErrorWithFileAndPath) {
   }
   const auto report = bf::app::ValidateAssets(files.path());
   const auto& expected = GetParam().expected;
-  ASSERT_EQ(report.errors.size(), expected.size()) << Joined(report.errors);
+  ASSERT_EQ(report.errors.size(), expected.size()) << bftest::ListedLines(report.errors);
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_NE(report.errors[i].find(expected[i]), std::string::npos) << "expected \"" << expected[i] << "\" in\n"
-                                                                     << Joined(report.errors);
+                                                                     << bftest::ListedLines(report.errors);
   for (const auto& line : report.errors) EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
@@ -165,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Validate, ValidateBroken, ::testing::ValuesIn(kBroken),
 TEST_F(ValidateBroken, ABrokenSceneIsRefusedAtRunTimeWithTheSameMessage) {
   files.Write("scenes/Second.json", R"({"objects": [{"name": "A", "components": [{"type": "ValidateProbe", "count": "x"}]}]})");
   const auto report = bf::app::ValidateAssets(files.path());
-  ASSERT_EQ(report.errors.size(), 1u) << Joined(report.errors);
+  ASSERT_EQ(report.errors.size(), 1u) << bftest::ListedLines(report.errors);
 
   bf::Debug::SetEcho(false);
   bf::Debug::ClearRecent();
@@ -196,7 +191,7 @@ TEST(ValidateCommand, ShippedAssetsAreSound) {
     EXPECT_EQ(lines[0].rfind("All ", 0), 0u) << lines[0];
   } else {
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(otherErrors.empty()) << Joined(otherErrors);
+    EXPECT_TRUE(otherErrors.empty()) << bftest::ListedLines(otherErrors);
   }
   EXPECT_TRUE(result.err.empty()) << result.err;
 
@@ -242,9 +237,9 @@ TEST(ValidateCommand, LevelsThatCanNeverBeWonAreRejectedWithFileAndPath) {
   for (const auto& text : expected) {
     const bool found = std::any_of(report.errors.begin(), report.errors.end(),
                                    [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    EXPECT_TRUE(found) << text << "\nin:\n" << Joined(report.errors);
+    EXPECT_TRUE(found) << text << "\nin:\n" << bftest::ListedLines(report.errors);
   }
-  EXPECT_EQ(report.errors.size(), expected.size()) << Joined(report.errors);
+  EXPECT_EQ(report.errors.size(), expected.size()) << bftest::ListedLines(report.errors);
 }
 
 // Sandbox setups are read with the sandbox's own rules: a bad one is named with its file and path,

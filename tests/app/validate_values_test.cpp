@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/listed_lines.h"
 #include "app/asset_validator.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 // One value replaced (or added) in one shipped file. `value` is JSON text written as it stands, so numbers
 // past what a double holds can be written too.
-struct BadValue {
+struct BadSetting {
   std::string name;
   std::string file;     // relative to the assets folder
   std::string pointer;  // where in the file
@@ -35,7 +36,7 @@ const std::string kTroops = "prefabs/Level Setup.json";
 const std::string kCatalogue = "resources/Level data.json";
 const std::string kServices = "resources/KivSDK/Kiv SDK Setting.json";
 
-const BadValue kBadValues[] = {
+const BadSetting kBadValues[] = {
     {"negative lives", kKnight, "/components/0/lives", "-5",
      "prefabs/Units/Knight.json: /components/0/lives: must be at least 1 and at most 1e+07 (got -5)"},
     {"no lives", kKnight, "/components/0/lives", "0", "prefabs/Units/Knight.json: /components/0/lives: must be at least 1"},
@@ -108,13 +109,7 @@ const BadValue kBadValues[] = {
      "project.json: /scenes: the build lists no scene, so the game has nothing to start"},
 };
 
-void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
+void PrintTo(const BadSetting& c, std::ostream* os) { *os << c.name; }
 
 bool AnyHolds(const std::vector<std::string>& lines, const std::string& part) {
   for (const auto& line : lines)
@@ -123,13 +118,13 @@ bool AnyHolds(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 // The shipped assets copied into a folder of the test's own, with one value of one file replaced.
-class ShippedAssetsWithOneBadValue : public ::testing::TestWithParam<BadValue> {
+class ShippedAssetsWithOneBadValue : public ::testing::TestWithParam<BadSetting> {
  protected:
   bftest::TempFolder copy{"bf_bad_value"};
 
   void SetUp() override {
     fs::copy(BF_SOURCE_ASSETS_DIR, copy.path(), fs::copy_options::recursive);
-    const BadValue& c = GetParam();
+    const BadSetting& c = GetParam();
     std::ifstream in(copy.path() / c.file);
     ASSERT_TRUE(in) << c.file;
     nlohmann::json document = nlohmann::json::parse(in);
@@ -148,7 +143,7 @@ TEST(ShippedAssetsCopy, HasNoErrorsBeforeAnyEdit) {
   bftest::TempFolder copy{"bf_bad_value"};
   fs::copy(BF_SOURCE_ASSETS_DIR, copy.path(), fs::copy_options::recursive);
   const auto report = bf::app::ValidateAssets(copy.path());
-  EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
+  EXPECT_TRUE(report.errors.empty()) << bftest::ListedLines(report.errors);
 }
 
 TEST_P(ShippedAssetsWithOneBadValue, ValidateNamesTheFileAndPlace) {
@@ -156,10 +151,10 @@ TEST_P(ShippedAssetsWithOneBadValue, ValidateNamesTheFileAndPlace) {
   const auto report = bf::app::ValidateAssets(copy.path());
   bf::Debug::SetEcho(true);
   EXPECT_TRUE(AnyHolds(report.errors, GetParam().expected)) << "expected \"" << GetParam().expected << "\" in\n"
-                                                            << Joined(report.errors);
+                                                            << bftest::ListedLines(report.errors);
   // The value that breaks a number's text is reported at a line and column of the file.
   if (GetParam().expected.find("beyond the range of a double") != std::string::npos) {
-    EXPECT_TRUE(AnyHolds(report.errors, GetParam().file + ":")) << Joined(report.errors);
+    EXPECT_TRUE(AnyHolds(report.errors, GetParam().file + ":")) << bftest::ListedLines(report.errors);
   }
 }
 
@@ -168,7 +163,7 @@ TEST_P(ShippedAssetsWithOneBadValue, ValidateNamesTheFileAndPlace) {
 // is no fault of the project file (tools and tests make projects without one): it is refused when
 // the game is to load its first scene.
 TEST_P(ShippedAssetsWithOneBadValue, TheLoaderRefusesTheSameValue) {
-  const BadValue& c = GetParam();
+  const BadSetting& c = GetParam();
   const std::string expected = c.pointer == "/scenes" ? "" : c.expected;
   bf::Debug::SetEcho(false);
   bf::Debug::ClearRecent();

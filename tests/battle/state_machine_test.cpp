@@ -10,22 +10,22 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Three state classes: transitions are keyed by the class of the state they leave.
-struct Recorder : IState {
-  Recorder(std::string n, Log& l) : name(std::move(n)), log(l) {}
+struct StateRecorder : IState {
+  StateRecorder(std::string n, Log& l) : name(std::move(n)), log(l) {}
   void Tick() override { log.push_back("tick " + name); }
   void OnEnter() override { log.push_back("enter " + name); }
   void OnExit() override { log.push_back("exit " + name); }
   std::string name;
   Log& log;
 };
-struct Idle : Recorder {
-  using Recorder::Recorder;
+struct Resting : StateRecorder {
+  using StateRecorder::StateRecorder;
 };
-struct Chase : Recorder {
-  using Recorder::Recorder;
+struct Chase : StateRecorder {
+  using StateRecorder::StateRecorder;
 };
-struct Dead : Recorder {
-  using Recorder::Recorder;
+struct Dead : StateRecorder {
+  using StateRecorder::StateRecorder;
 };
 
 class StateMachineTest : public ::testing::Test {
@@ -38,7 +38,7 @@ class StateMachineTest : public ::testing::Test {
     };
   }
   Log log;
-  Idle idle{"idle", log};
+  Resting idle{"idle", log};
   Chase chase{"chase", log};
   Dead dead{"dead", log};
   StateMachine machine;
@@ -160,7 +160,7 @@ TEST_F(StateMachineTest, FirstTrueOwnTransitionWinsInRegistrationOrder) {
 }
 
 TEST_F(StateMachineTest, StatesOfOneClassShareOneTransitionList) {
-  Idle otherIdle{"other idle", log};
+  Resting otherIdle{"other idle", log};
   bool seen = true;
   int asked = 0;
   machine.AddTransition(&idle, &chase, Flag(seen, asked));
@@ -183,7 +183,7 @@ TEST_F(StateMachineTest, CurrentListIsTheRegistrysOwnNotACopy) {
 TEST(StateMachineShared, ClassFirstRegisteredAfterItsStateWasEnteredWaitsForTheNextEntry) {
   Log log;
   Dead dead{"dead", log};
-  Idle idle{"idle", log};
+  Resting idle{"idle", log};
   StateMachine machine;
   machine.SetState(&dead);
   // The state was entered with the shared empty list; the new list counts from its next entry.

@@ -63,7 +63,7 @@ TEST_F(CurrencyManagerTest, FreshInstallationStartsWithAnEmptyWalletAndASecondSt
   EXPECT_EQ(second.totalChanges, 0);
 }
 
-struct BattleCase {
+struct PayoutCase {
   const char* name;
   int walletBefore;
   int enemiesKilled;
@@ -74,12 +74,12 @@ struct BattleCase {
   int earnedAfter;
   int totalChanges;
 };
-void PrintTo(const BattleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PayoutCase& c, std::ostream* out) { *out << c.name; }
 
-class BattleEarnings : public CurrencyManagerTest, public ::testing::WithParamInterface<BattleCase> {};
+class BattleEarnings : public CurrencyManagerTest, public ::testing::WithParamInterface<PayoutCase> {};
 
 TEST_P(BattleEarnings, PaysIntoTheWalletOnlyOnVictory) {
-  const BattleCase& c = GetParam();
+  const PayoutCase& c = GetParam();
   bf::PlayerPrefs::SetInt(SavedKeys::IfGameStartedFristTime, 0);
   bf::PlayerPrefs::SetInt(SavedKeys::Coins, c.walletBefore);
   WalletScene scene;
@@ -97,12 +97,12 @@ TEST_P(BattleEarnings, PaysIntoTheWalletOnlyOnVictory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, BattleEarnings,
-    ::testing::Values(BattleCase{"WonWithSevenKills", 30, 7, true, false, false, 100, 70, 1},
-                      BattleCase{"LostWithSevenKills", 30, 7, false, true, false, 30, 0, 0},
-                      BattleCase{"WonThenNextLevel", 0, 3, true, false, true, 30, 0, 1},
-                      BattleCase{"WonAndLostWithinTheVictoryDelay", 5, 2, true, true, false, 25, 0, 1},
-                      BattleCase{"WonWithoutKills", 40, 0, true, false, false, 40, 0, 1},
-                      BattleCase{"WalletAtTheTopStaysThere", INT_MAX - 5, 1, true, false, false, INT_MAX, 10,
+    ::testing::Values(PayoutCase{"WonWithSevenKills", 30, 7, true, false, false, 100, 70, 1},
+                      PayoutCase{"LostWithSevenKills", 30, 7, false, true, false, 30, 0, 0},
+                      PayoutCase{"WonThenNextLevel", 0, 3, true, false, true, 30, 0, 1},
+                      PayoutCase{"WonAndLostWithinTheVictoryDelay", 5, 2, true, true, false, 25, 0, 1},
+                      PayoutCase{"WonWithoutKills", 40, 0, true, false, false, 40, 0, 1},
+                      PayoutCase{"WalletAtTheTopStaysThere", INT_MAX - 5, 1, true, false, false, INT_MAX, 10,
                                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 

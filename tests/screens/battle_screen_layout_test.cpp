@@ -20,19 +20,19 @@ namespace {
 
 // A phone's or a tablet's screen: its pixels and its diagonal in inches, which give its density.
 // Without a diagonal the screen keeps the default density and only its layout is checked.
-struct ScreenSize {
+struct PhoneScreen {
   int width, height;
   float inches = 0;
   float dpi() const {
     return inches > 0 ? std::hypot(static_cast<float>(width), static_cast<float>(height)) / inches : 160.0f;
   }
 };
-void PrintTo(const ScreenSize& s, std::ostream* out) {
+void PrintTo(const PhoneScreen& s, std::ostream* out) {
   *out << s.width << "x" << s.height;
   if (s.inches > 0) *out << " on " << s.inches << " inches (" << s.dpi() << " dpi)";
 }
 
-class BattleScreenLayoutTest : public screens_test::BattleScreenWorld, public ::testing::WithParamInterface<ScreenSize> {
+class BattleScreenLayoutTest : public screens_test::BattleScreenWorld, public ::testing::WithParamInterface<PhoneScreen> {
  protected:
   BattleScreenLayoutTest() {
     bf::Screen::SetSize(GetParam().width, GetParam().height);
@@ -223,9 +223,9 @@ TEST_P(BattleScreenLayoutTest, NoTwoButtonsOverlapAndTheVictoryPanelClearsTheBan
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleScreenLayoutTest,
-                         ::testing::Values(ScreenSize{1080, 1920, 6.0f}, ScreenSize{1080, 2340, 6.5f},
-                                           ScreenSize{720, 1280}, ScreenSize{1920, 1080, 6.5f},
-                                           ScreenSize{1280, 720}, ScreenSize{2048, 1536, 9.7f}),
+                         ::testing::Values(PhoneScreen{1080, 1920, 6.0f}, PhoneScreen{1080, 2340, 6.5f},
+                                           PhoneScreen{720, 1280}, PhoneScreen{1920, 1080, 6.5f},
+                                           PhoneScreen{1280, 720}, PhoneScreen{2048, 1536, 9.7f}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

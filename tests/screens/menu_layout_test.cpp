@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/screen_size.h"
 #include "menu_world.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-struct ScreenSize {
-  int width, height;
-};
-void PrintTo(const ScreenSize& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+using bftest::ScreenSize;
 
 bool Apart(const bf::Rect& a, const bf::Rect& b) {
   return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f || a.y + a.height <= b.y + 0.5f ||

@@ -19,7 +19,7 @@ using services_test::World;
 constexpr const char* kRootScene =
     R"({"objects":[{"name":"KivSDK","components":[{"type":"KivSDK"},{"type":"KivEventManager"}]}]})";
 
-struct Recorder {
+struct SdkRecorder {
   std::vector<std::string> raised;
   void Attach() {
     KivEventManager& hub = *KivEventManager::Instance;
@@ -46,7 +46,7 @@ TEST_P(KivSDKStartCheck, RaisesTheStartEventsInOrderAfterTheDelay) {
   world.assets.Write(std::string("scenes/") + c.scene + ".json", kRootScene);
   if (c.policyShown) bf::PlayerPrefs::SetInt(SavedKeys::START_POLICY_SHOWN, 1);
   world.Load(c.scene);
-  Recorder recorder;
+  SdkRecorder recorder;
   recorder.Attach();
 
   world.Run(0.08);

@@ -30,7 +30,7 @@ int Living(const UnitList& list) {
   return n;
 }
 
-bf::Transform* TransformOf(const bf::Handle<bf::GameObject>& object) {
+bf::Transform* ParentOf(const bf::Handle<bf::GameObject>& object) {
   return object ? &object->transform() : nullptr;
 }
 
@@ -93,7 +93,7 @@ std::string SandboxArmy::Drop(const SandboxBlock& block) {
   const bf::Quaternion facing = bf::QuaternionFromEuler(bf::Vector3(0, player ? -90 : 90, 0));
   CharacterManager& roster = *CharacterManager::Instance;
   EnemyManager& enemies = *EnemyManager::Instance;
-  bf::Transform* parent = player ? TransformOf(roster.playersParent) : TransformOf(enemies.enemiesParent);
+  bf::Transform* parent = player ? ParentOf(roster.playersParent) : ParentOf(enemies.enemiesParent);
   for (const auto& point : standing) {
     if (!point) {
       ++_offField;

@@ -29,14 +29,14 @@ float AudioClip::peak() const {
 namespace {
 // Clips by name. The game's own are listed from the start and synthesised the first time each
 // is asked for, so a scene pays only for the sounds it names.
-struct Library {
+struct ClipLibrary {
   std::mutex lock;
   std::map<std::string, AudioClipPtr> clips;  // null: a game clip not made yet
 };
 
-Library& library() {
-  static Library* lib = [] {
-    auto* l = new Library;
+ClipLibrary& library() {
+  static ClipLibrary* lib = [] {
+    auto* l = new ClipLibrary;
     for (const std::string& name : GameClipNames()) l->clips[name] = nullptr;
     return l;
   }();
@@ -45,7 +45,7 @@ Library& library() {
 }  // namespace
 
 AudioClipPtr AudioClips::Find(const std::string& name) {
-  Library& lib = library();
+  ClipLibrary& lib = library();
   std::lock_guard guard(lib.lock);
   auto it = lib.clips.find(name);
   if (it == lib.clips.end()) return nullptr;
@@ -55,13 +55,13 @@ AudioClipPtr AudioClips::Find(const std::string& name) {
 
 void AudioClips::Add(AudioClipPtr clip) {
   if (!clip) return;
-  Library& lib = library();
+  ClipLibrary& lib = library();
   std::lock_guard guard(lib.lock);
   lib.clips[clip->name()] = std::move(clip);
 }
 
 std::vector<std::string> AudioClips::Names() {
-  Library& lib = library();
+  ClipLibrary& lib = library();
   std::lock_guard guard(lib.lock);
   std::vector<std::string> names;
   for (auto& [name, clip] : lib.clips) names.push_back(name);

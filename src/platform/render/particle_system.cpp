@@ -13,7 +13,7 @@ namespace bf {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kFullTurn = 2.0f * 3.14159265358979f;
 
 Color Lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -92,7 +92,7 @@ void ParticleSystem::EmitOne() {
   const float halfAngle = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
   const float cosTheta = 1.0f - NextUnit() * (1.0f - std::cos(halfAngle));
   const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-  const float phi = 2.0f * kPi * NextUnit();
+  const float phi = kFullTurn * NextUnit();
   const Vector3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
   const Vector3 direction = transform().rotation() * local;
 

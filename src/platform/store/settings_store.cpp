@@ -43,7 +43,7 @@ store::Statement Prepare(sqlite3* db, const char* sql) {
 }
 
 // Keys come from anywhere; a log line stays one readable line whatever they hold.
-std::string Printable(const std::string& key) {
+std::string PrintableKey(const std::string& key) {
   std::string out = "\"";
   for (unsigned char c : key) {
     if (c < 0x20 || c == 0x7f) {
@@ -67,7 +67,7 @@ void BindKey(sqlite3_stmt* st, const std::string& key) {
 
 void SettingsStore::Impl::Report(const std::string& key, const std::string& what) const {
   if (!reported.insert(key).second) return;
-  Debug::Log("Saved settings: key " + Printable(key) + " " + Where() + " " + what);
+  Debug::Log("Saved settings: key " + PrintableKey(key) + " " + Where() + " " + what);
 }
 
 std::optional<int32_t> SettingsStore::Impl::ToInt32(const std::string& key, sqlite3_stmt* row) const {
@@ -98,7 +98,7 @@ SettingsStore::Impl::Found SettingsStore::Impl::Lookup(const std::string& key) c
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return {};
   if (rc != SQLITE_ROW)
-    throw StoreError("Cannot read the setting " + Printable(key) + " " + Where() + ": " + sqlite3_errmsg(db.get()));
+    throw StoreError("Cannot read the setting " + PrintableKey(key) + " " + Where() + ": " + sqlite3_errmsg(db.get()));
   return {true, ToInt32(key, st)};
 }
 
@@ -149,7 +149,7 @@ void SettingsStore::SetInt(const std::string& key, int32_t value) {
   sqlite3_bind_int64(st, 2, value);
   // Outside a transaction each statement commits on its own before step returns.
   if (sqlite3_step(st) != SQLITE_DONE)
-    throw StoreError("Cannot save the setting " + Printable(key) + " " + impl_->Where() + ": " +
+    throw StoreError("Cannot save the setting " + PrintableKey(key) + " " + impl_->Where() + ": " +
                      sqlite3_errmsg(impl_->db.get()));
   // A number that was reported as odd is sound again once written.
   impl_->reported.erase(key);

@@ -16,6 +16,11 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+// The batched build compiles the next files in this unit: they must not see these.
+#undef STB_IMAGE_STATIC
+#undef STB_IMAGE_IMPLEMENTATION
+#undef STBI_ONLY_PNG
+#undef STBI_NO_STDIO
 
 #include <nlohmann/json.hpp>
 

@@ -51,10 +51,6 @@ void SetText(const bf::Handle<bf::Text>& label, const std::string& text) {
   if (label && label->text != text) label->text = text;
 }
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayUISound("Click");
-}
-
 }  // namespace
 
 void SandboxScreen::HandOver(const SandboxSetup& setup) { handedOver() = setup; }
@@ -136,7 +132,7 @@ float SandboxScreen::spacing() const {
 std::string SandboxScreen::slotName() const { return "Slot " + std::to_string(_slot); }
 
 void SandboxScreen::ChangeKind(int step) {
-  Click();
+  SoundManager::PlayClick();
   const SandboxRules* rules = SandboxArmy::Instance ? SandboxArmy::Instance->rules() : nullptr;
   if (!rules || rules->kinds.empty()) return;
   const int n = static_cast<int>(rules->kinds.size());
@@ -145,23 +141,23 @@ void SandboxScreen::ChangeKind(int step) {
 }
 
 void SandboxScreen::ChangeCount(int step) {
-  Click();
+  SoundManager::PlayClick();
   _countIndex = std::clamp(_countIndex + step, 0, std::max(static_cast<int>(counts.size()) - 1, 0));
 }
 
 void SandboxScreen::ChangeSpacing(int step) {
-  Click();
+  SoundManager::PlayClick();
   _spacingIndex = std::clamp(_spacingIndex + step, 0, std::max(static_cast<int>(spacings.size()) - 1, 0));
 }
 
 void SandboxScreen::ChangeSlot() {
-  Click();
+  SoundManager::PlayClick();
   _slot = _slot % std::max(slots, 1) + 1;
   Tell(slotName() + (setup_files::Exists("slot-" + std::to_string(_slot)) ? " holds a setup" : " is empty"));
 }
 
 void SandboxScreen::ChangeBattlefield() {
-  Click();
+  SoundManager::PlayClick();
   SandboxArmy* army = SandboxArmy::Instance.get();
   bf::AssetDatabase* assets = bf::AssetDatabase::Find();
   if (_phase != Phase::Setup || !army || !assets) return;
@@ -177,21 +173,21 @@ void SandboxScreen::ChangeBattlefield() {
 }
 
 void SandboxScreen::ClearField() {
-  Click();
+  SoundManager::PlayClick();
   if (_phase != Phase::Setup || !SandboxArmy::Instance) return;
   SandboxArmy::Instance->Clear();
   Tell("The field is clear");
 }
 
 void SandboxScreen::SaveSetup() {
-  Click();
+  SoundManager::PlayClick();
   if (!SandboxArmy::Instance) return;
   const std::string why = setup_files::Save(SandboxArmy::Instance->setup(), "slot-" + std::to_string(_slot));
   Tell(why.empty() ? "Saved in " + slotName() : why);
 }
 
 void SandboxScreen::LoadSetup() {
-  Click();
+  SoundManager::PlayClick();
   SandboxArmy* army = SandboxArmy::Instance.get();
   if (_phase != Phase::Setup || !army || !army->rules()) return;
   SandboxSetup setup;
@@ -207,7 +203,7 @@ void SandboxScreen::LoadSetup() {
 }
 
 void SandboxScreen::StartBattle() {
-  Click();
+  SoundManager::PlayClick();
   SandboxArmy* army = SandboxArmy::Instance.get();
   if (_phase != Phase::Setup || !army) return;
   _painting = false;
@@ -229,14 +225,14 @@ void SandboxScreen::SetSpeed(float timeScale) {
 }
 
 void SandboxScreen::Again() {
-  Click();
+  SoundManager::PlayClick();
   if (!SandboxArmy::Instance) return;
   HandOver(SandboxArmy::Instance->setup());
   bf::SceneManager::LoadScene(gameObject().scene() ? gameObject().scene()->name() : "Sandbox");
 }
 
 void SandboxScreen::MainMenu() {
-  Click();
+  SoundManager::PlayClick();
   bf::Time::setTimeScale(1);
   bf::SceneManager::LoadScene("Menu");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/listed_lines.h"
 #include "../../support/test_name.h"
 #include "army/sandbox/sandbox_rules.h"
 #include "army/sandbox/sandbox_setup.h"
@@ -32,12 +33,6 @@ bool Read(const std::string& text, SandboxSetup& setup, std::vector<std::string>
   return sandbox_setup::Read(nlohmann::json::parse(text), Rules(), nullptr, "army.json", setup, errors);
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
-
 TEST(SandboxSetup, ASoundSetupReadsBackAsItWasWritten) {
   SandboxSetup setup;
   std::vector<std::string> errors;
@@ -45,7 +40,7 @@ TEST(SandboxSetup, ASoundSetupReadsBackAsItWasWritten) {
       {"kind": "Swordsman", "count": 12, "at": [10, 5], "columns": 4, "spacing": 2},
       {"kind": "Orc Warrior", "count": 9, "at": [-10, -5]}]})",
                    setup, errors))
-      << Joined(errors);
+      << bftest::ListedLines(errors);
   EXPECT_EQ(setup.battlefield, "Forest");
   EXPECT_EQ(setup.seed, 42u);
   ASSERT_EQ(setup.blocks.size(), 2u);
@@ -55,7 +50,7 @@ TEST(SandboxSetup, ASoundSetupReadsBackAsItWasWritten) {
   SandboxSetup again;
   ASSERT_TRUE(sandbox_setup::Read(nlohmann::json::parse(sandbox_setup::ToText(setup)), Rules(), nullptr, "again.json",
                                   again, errors))
-      << Joined(errors);
+      << bftest::ListedLines(errors);
   EXPECT_EQ(sandbox_setup::ToText(again), sandbox_setup::ToText(setup));
 }
 
@@ -96,7 +91,7 @@ TEST_P(SandboxSetupRefuses, NamingTheFileAndThePath) {
   bool found = false;
   for (const auto& line : errors)
     found = found || (line.rfind(prefix, 0) == 0 && line.find(GetParam().what) != std::string::npos);
-  EXPECT_TRUE(found) << "expected \"" << prefix << "..." << GetParam().what << "...\" among\n" << Joined(errors);
+  EXPECT_TRUE(found) << "expected \"" << prefix << "..." << GetParam().what << "...\" among\n" << bftest::ListedLines(errors);
 }
 
 std::string OneBlock(const std::string& fields) { return R"({"blocks": [)" + fields + "]}"; }
@@ -153,7 +148,7 @@ TEST(SandboxSetup, TheBlocksTogetherMayHoldNoMoreThanTheLimit) {
       {"kind": "Orc Warrior", "count": 20000, "at": [-200, 0]},
       {"kind": "Orc Warrior", "count": 1, "at": [-500, 0]}]})");
   EXPECT_FALSE(sandbox_setup::Read(j, wide, nullptr, "army.json", setup, errors));
-  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  ASSERT_EQ(errors.size(), 1u) << bftest::ListedLines(errors);
   EXPECT_EQ(errors[0], "army.json: /blocks: the blocks hold 50001 units, at most 50000 may take the field");
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Runner : bf::Component {
+struct RoutineRunner : bf::Component {
   std::vector<std::string> log;
   int ticks = 0;
 
@@ -59,8 +59,8 @@ struct Runner : bf::Component {
 class Routines : public ::testing::Test {
  protected:
   bf::Engine engine;
-  Runner* runner = nullptr;
-  void SetUp() override { runner = engine.CreateGameObject("r")->AddComponent<Runner>(); }
+  RoutineRunner* runner = nullptr;
+  void SetUp() override { runner = engine.CreateGameObject("r")->AddComponent<RoutineRunner>(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f);
   }

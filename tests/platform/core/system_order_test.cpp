@@ -14,16 +14,16 @@
 
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> systemCalls;
 
 template <int Order>
 class Probe : public bf::EngineSystem {
  public:
   explicit Probe(std::string name = "probe " + std::to_string(Order)) : name_(std::move(name)) {}
   int order() const override { return Order; }
-  void BeginFrame() override { calls.push_back(name_ + " begin"); }
-  void Update(float) override { calls.push_back(name_ + " update"); }
-  void EndFrame() override { calls.push_back(name_ + " end"); }
+  void BeginFrame() override { systemCalls.push_back(name_ + " begin"); }
+  void Update(float) override { systemCalls.push_back(name_ + " update"); }
+  void EndFrame() override { systemCalls.push_back(name_ + " end"); }
 
  private:
   std::string name_;
@@ -32,7 +32,7 @@ class Probe : public bf::EngineSystem {
 TEST(SystemOrder, EveryPhaseRunsTheSystemsByTheirOrderWhateverTheInstallationOrder) {
   for (bool reversed : {false, true}) {
     SCOPED_TRACE(reversed ? "installed last first" : "installed first first");
-    calls.clear();
+    systemCalls.clear();
     bf::Engine engine;
     if (reversed) {
       engine.AddSystem(std::make_unique<Probe<30>>());
@@ -43,21 +43,21 @@ TEST(SystemOrder, EveryPhaseRunsTheSystemsByTheirOrderWhateverTheInstallationOrd
     }
     engine.AddSystem(std::make_unique<Probe<20>>());
     engine.Step(1.0f / 60);
-    EXPECT_EQ(calls, (std::vector<std::string>{"probe 10 begin", "probe 20 begin", "probe 30 begin", "probe 10 update",
+    EXPECT_EQ(systemCalls, (std::vector<std::string>{"probe 10 begin", "probe 20 begin", "probe 30 begin", "probe 10 update",
                                                "probe 20 update", "probe 30 update", "probe 10 end", "probe 20 end",
                                                "probe 30 end"}));
   }
 }
 
 TEST(SystemOrder, EqualOrdersKeepTheirInstallationOrder) {
-  calls.clear();
+  systemCalls.clear();
   bf::Engine engine;
   engine.AddSystem(std::make_unique<Probe<5>>("first"));
   engine.AddSystem(std::make_unique<Probe<5>>("second"));
   engine.Step(1.0f / 60);
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[0], "first begin");
-  EXPECT_EQ(calls[1], "second begin");
+  ASSERT_GE(systemCalls.size(), 2u);
+  EXPECT_EQ(systemCalls[0], "first begin");
+  EXPECT_EQ(systemCalls[1], "second begin");
 }
 
 // A system that installs another while its phase runs: the newcomer waits for the next phase.
@@ -74,13 +74,13 @@ class Installer : public bf::EngineSystem {
 };
 
 TEST(SystemOrder, ASystemInstalledDuringAPhaseJoinsFromTheNextOne) {
-  calls.clear();
+  systemCalls.clear();
   bf::Engine engine;
   engine.AddSystem(std::make_unique<Installer>());
   engine.Step(1.0f / 60);
-  EXPECT_EQ(calls, (std::vector<std::string>{"newcomer end"}));
+  EXPECT_EQ(systemCalls, (std::vector<std::string>{"newcomer end"}));
   engine.Step(1.0f / 60);
-  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_EQ(systemCalls.size(), 4u);
 }
 
 TEST(SystemOrder, TheEnginesOwnSystemsTakeTheirPlacesFromTheOneList) {

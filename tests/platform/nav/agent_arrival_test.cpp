@@ -19,7 +19,6 @@ namespace {
 
 using bf::Vector3;
 using navtest::flatDistance;
-using navtest::kFrame;
 
 // An agent without a stopping distance counts as arrived this close to its goal.
 constexpr float kArrivesWithin = 0.05f;
@@ -62,7 +61,7 @@ TEST_P(AgentArrival, ArrivesInTheTimeItsSpeedNeedsWithoutCreeping) {
   int framesInLastMetre = 0;
   Vector3 before = a->transform().position();
   const bool arrived = RunUntil(
-      [&] { return a->hasPath() && a->velocity() == Vector3(0); }, static_cast<int>(3 * allowed / kFrame),
+      [&] { return a->hasPath() && a->velocity() == Vector3(0); }, static_cast<int>(3 * allowed / navtest::kFrame),
       [&] {
         ++frames;
         const Vector3 now = a->transform().position();
@@ -71,11 +70,11 @@ TEST_P(AgentArrival, ArrivesInTheTimeItsSpeedNeedsWithoutCreeping) {
         if (left > c.stoppingDistance + 0.05f && left <= c.stoppingDistance + 1.0f &&
             a->velocity() != Vector3(0)) {
           ++framesInLastMetre;
-          slowest = std::min(slowest, flatDistance(now, before) / kFrame);
+          slowest = std::min(slowest, flatDistance(now, before) / navtest::kFrame);
         }
         before = now;
       });
-  const float seconds = static_cast<float>(frames) * kFrame;
+  const float seconds = static_cast<float>(frames) * navtest::kFrame;
   ASSERT_TRUE(arrived) << "still walking after " << seconds << " s, "
                        << flatDistance(a->transform().position(), goal) << " m from the goal with "
                        << a->remainingDistance() << " m of path left";
@@ -89,7 +88,7 @@ TEST_P(AgentArrival, ArrivesInTheTimeItsSpeedNeedsWithoutCreeping) {
     // It covers the last metre at its speed and stops there: no slowing down into the end.
     EXPECT_GT(framesInLastMetre, 0);
     EXPECT_GE(slowest, 0.9f * c.speed);
-    EXPECT_LE(static_cast<float>(framesInLastMetre) * kFrame, 1.0f / c.speed + 2 * kFrame);
+    EXPECT_LE(static_cast<float>(framesInLastMetre) * navtest::kFrame, 1.0f / c.speed + 2 * navtest::kFrame);
   }
 
   // Arrived means standing: no crawl toward the goal afterwards.

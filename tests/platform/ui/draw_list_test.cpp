@@ -57,19 +57,19 @@ TEST_F(UiDrawListTest, CanvasGroupAlphaFadesEverythingBelowIt) {
   EXPECT_TRUE(Quads().empty());
 }
 
-struct FillCase {
+struct DrawFillCase {
   const char* name;
   bf::FillMethod method;
   int origin;
   bf::Rect rect;  // of a 200 × 100 image at (440, 910) filled to 0.25
   bf::Vector4 uv;
 };
-void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DrawFillCase& c, std::ostream* out) { *out << c.name; }
 
-class UiImageFill : public UiDrawListTest, public ::testing::WithParamInterface<FillCase> {};
+class UiImageFill : public UiDrawListTest, public ::testing::WithParamInterface<DrawFillCase> {};
 
 TEST_P(UiImageFill, ShowsOnlyTheFilledPart) {
-  const FillCase& c = GetParam();
+  const DrawFillCase& c = GetParam();
   bf::GameObject* canvas = MakeCanvas();
   bf::Image* bar = MakeImage(canvas, "Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
   bar->sprite = bf::SpriteLibrary::Ref("shape/square");
@@ -84,10 +84,10 @@ TEST_P(UiImageFill, ShowsOnlyTheFilledPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiImageFill,
-    ::testing::Values(FillCase{"FromLeft", bf::FillMethod::Horizontal, 0, {440, 910, 50, 100}, {0, 0, 0.25f, 1}},
-                      FillCase{"FromRight", bf::FillMethod::Horizontal, 1, {590, 910, 50, 100}, {0.75f, 0, 1, 1}},
-                      FillCase{"FromBottom", bf::FillMethod::Vertical, 0, {440, 910, 200, 25}, {0, 0.75f, 1, 1}},
-                      FillCase{"FromTop", bf::FillMethod::Vertical, 1, {440, 985, 200, 25}, {0, 0, 1, 0.25f}}),
+    ::testing::Values(DrawFillCase{"FromLeft", bf::FillMethod::Horizontal, 0, {440, 910, 50, 100}, {0, 0, 0.25f, 1}},
+                      DrawFillCase{"FromRight", bf::FillMethod::Horizontal, 1, {590, 910, 50, 100}, {0.75f, 0, 1, 1}},
+                      DrawFillCase{"FromBottom", bf::FillMethod::Vertical, 0, {440, 910, 200, 25}, {0, 0.75f, 1, 1}},
+                      DrawFillCase{"FromTop", bf::FillMethod::Vertical, 1, {440, 985, 200, 25}, {0, 0, 1, 0.25f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiDrawListTest, RadialFillMasksTheSweptPart) {

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "../../support/screen_size.h"
 #include "../../army/sandbox/sandbox_world.h"
 #include "../../support/temp_folder.h"
 #include "army/character_manager.h"
@@ -233,10 +234,7 @@ TEST_F(SandboxScreenTest, TheBackKeyLeadsToTheMenuFromTheBattle) {
 
 // ---------------------------------------------------------------- layout beside the banner
 
-struct ScreenSize {
-  int width, height;
-};
-void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+using bftest::ScreenSize;
 
 class SandboxLayoutTest : public SandboxScreenTest, public ::testing::WithParamInterface<ScreenSize> {
  protected:

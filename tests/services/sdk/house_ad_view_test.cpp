@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../../support/screen_size.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/ui/rect_transform.h"
@@ -63,10 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, BannerViewCover,
                                            PositionCase{sdk::BannerPosition::BottomRight, "BottomRight", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct ScreenSize {
-  int width, height;
-};
-void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+using bftest::ScreenSize;
 
 class HouseAdOnScreen : public ::testing::TestWithParam<ScreenSize> {
  protected:
