@@ -23,11 +23,12 @@ struct Span {
   size_t last = 0;  // inclusive
 };
 
-// `count` items cut into slices of `size`; the last slice takes whatever is left over.
-std::vector<Span> Slices(size_t count, size_t size) {
+// `count` items cut into `parts` slices of equal length; the last also takes what is left over.
+std::vector<Span> Split(size_t count, size_t parts) {
+  parts = std::clamp<size_t>(parts, 1, std::max<size_t>(1, count));
+  const size_t size = count / parts;
   std::vector<Span> slices;
-  const size_t whole = std::max<size_t>(1, count / std::max<size_t>(1, size));
-  for (size_t k = 0; k < whole; ++k) slices.push_back({k * size, k + 1 == whole ? count - 1 : (k + 1) * size - 1});
+  for (size_t k = 0; k < parts; ++k) slices.push_back({k * size, k + 1 == parts ? count - 1 : (k + 1) * size - 1});
   return slices;
 }
 
@@ -51,7 +52,8 @@ std::vector<std::string> CurveFaults(const std::vector<double>& shares, const Cu
     if (shares[k] < 0) faults.push_back(Name(static_cast<int>(k)) + " has no win, so no share");
   if (!faults.empty()) return faults;
 
-  const std::vector<Span> chapters = Slices(shares.size(), static_cast<size_t>(rule.chapter));
+  const std::vector<Span> chapters =
+      Split(shares.size(), shares.size() / static_cast<size_t>(std::max(1, rule.chapter)));
   std::vector<double> peaks;
   for (size_t c = 0; c < chapters.size(); ++c) {
     const Span ch = chapters[c];
@@ -66,9 +68,15 @@ std::vector<std::string> CurveFaults(const std::vector<double>& shares, const Cu
       if (shares[k] < shares[k - 1] - rule.dip)
         faults.push_back(Name(static_cast<int>(k)) + " falls from " + Share(shares[k - 1]) + " to " +
                          Share(shares[k]) + " in the climb" + where);
-    if (shares[breather - 1] < shares[ch.first])
-      faults.push_back("the climb ends at " + Share(shares[breather - 1]) + ", below its start at " +
-                       Share(shares[ch.first]) + where);
+    // The climb's trend: its later half averages no lower than its earlier half (the middle
+    // level of an odd climb counts in neither).
+    if (const size_t half = (breather - ch.first) / 2; half > 0) {
+      const double early = Mean(shares, ch.first, ch.first + half - 1);
+      const double late = Mean(shares, breather - half, breather - 1);
+      if (late < early)
+        faults.push_back("the climb sags: its later levels average " + Share(late) + ", below the " +
+                         Share(early) + " of its earlier ones" + where);
+    }
     const double peak = *std::max_element(shares.begin() + static_cast<long>(ch.first),
                                           shares.begin() + static_cast<long>(breather));
     if (shares[breather] > peak - rule.breather)
@@ -86,8 +94,7 @@ std::vector<std::string> CurveFaults(const std::vector<double>& shares, const Cu
     peaks.push_back(peak);
   }
 
-  const size_t stageCount = std::clamp<size_t>(static_cast<size_t>(std::max(1, rule.stages)), 1, chapters.size());
-  const std::vector<Span> stages = Slices(chapters.size(), chapters.size() / stageCount);
+  const std::vector<Span> stages = Split(chapters.size(), static_cast<size_t>(std::max(1, rule.stages)));
   double before = 0;
   for (size_t s = 0; s < stages.size(); ++s) {
     const size_t first = chapters[stages[s].first].first, last = chapters[stages[s].last].last;

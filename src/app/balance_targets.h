@@ -11,10 +11,11 @@
 
 namespace balance {
 
-// The shape the curve must have. The ladder is cut into chapters of `chapter` levels; the last
-// level of each is its breather and the others are its climb.
+// The shape the curve must have. The ladder is cut into chapters of `chapter` levels (from
+// "Level 13" on, the battlefield changes every six levels); the last level of each is its
+// breather and the others are its climb.
 struct CurveRule {
-  int chapter = 5;
+  int chapter = 6;
   // A climbing level may lie this far below the one before it: the search's cheapest win is found
   // to about one unit's cost, so a level's share carries that much noise.
   double dip = 0.05;
@@ -23,8 +24,9 @@ struct CurveRule {
   // A chapter's peak may lie this far below the peak of the chapter before it.
   double slip = 0.03;
   // The chapters form this many stages (the last one takes any chapters left over); each stage's
-  // mean share lies at least `rise` above the mean of the stage before it.
-  int stages = 3;
+  // mean share lies at least `rise` above the mean of the stage before it. Two: the second half
+  // of the ladder is harder than the first, by more than the search's noise.
+  int stages = 2;
   double rise = 0.02;
 };
 

@@ -13,13 +13,13 @@
 
 namespace {
 
-// Six chapters of five levels: each climbs by 0.03 a level from a start 0.06 above the chapter
+// Six chapters of six levels: each climbs by 0.03 a level from a start 0.06 above the chapter
 // before, and ends on a breather 0.04 below where its climb started.
 std::vector<double> Sawtooth() {
   std::vector<double> shares;
   for (int c = 0; c < 6; ++c) {
     const double start = 0.55 + 0.06 * c;
-    for (int k = 0; k < 4; ++k) shares.push_back(start + 0.03 * k);
+    for (int k = 0; k < 5; ++k) shares.push_back(start + 0.03 * k);
     shares.push_back(start - 0.04);
   }
   return shares;
@@ -47,7 +47,7 @@ std::vector<double> Reversed(std::vector<double> shares) {
 std::vector<double> RepeatedChapter() {
   std::vector<double> shares;
   for (int c = 0; c < 6; ++c)
-    for (double s : {0.8, 0.84, 0.88, 0.92, 0.8}) shares.push_back(s);
+    for (double s : {0.8, 0.84, 0.88, 0.92, 0.94, 0.8}) shares.push_back(s);
   return shares;
 }
 
@@ -71,26 +71,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CurveCase{"RisingWithBreathers", Sawtooth(), nullptr},
         // A climbing level a little below the one before (the search's noise) is still a climb.
-        CurveCase{"NoisyClimb", With(Sawtooth(), {{7, 0.61}}), nullptr},
-        CurveCase{"Flat", std::vector<double>(30, 0.9), "Level 5 is no breather"},
+        CurveCase{"NoisyClimb", With(Sawtooth(), {{8, 0.61}}), nullptr},
+        CurveCase{"Flat", std::vector<double>(36, 0.9), "Level 6 is no breather"},
         CurveCase{"SameChapterOverAndOver", RepeatedChapter(), "stage 2"},
         CurveCase{"Falling", Reversed(Sawtooth()), "below the last chapter's"},
-        // Level 15 (index 14) as hard as its chapter's peak.
-        CurveCase{"MissingBreather", With(Sawtooth(), {{14, 0.76}}), "Level 15 is no breather"},
-        CurveCase{"BreatherTooShallow", With(Sawtooth(), {{14, 0.72}}), "Level 15 is no breather"},
-        CurveCase{"ClimbFallsWithinItsChapter", With(Sawtooth(), {{12, 0.60}}), "Level 13 falls"},
-        CurveCase{"ChapterEasierThanTheOneBefore", With(Sawtooth(), {{15, 0.60}, {16, 0.61}, {17, 0.62}, {18, 0.63}}),
+        // Level 18 (index 17) as hard as its chapter's peak.
+        CurveCase{"MissingBreather", With(Sawtooth(), {{17, 0.79}}), "Level 18 is no breather"},
+        CurveCase{"BreatherTooShallow", With(Sawtooth(), {{17, 0.74}}), "Level 18 is no breather"},
+        CurveCase{"ClimbFallsWithinItsChapter", With(Sawtooth(), {{14, 0.60}}), "Level 15 falls"},
+        CurveCase{"ClimbThatSags", With(Sawtooth(), {{6, 0.75}, {7, 0.74}, {8, 0.72}, {9, 0.70}, {10, 0.68}}),
+                  "the climb sags"},
+        CurveCase{"ChapterEasierThanTheOneBefore",
+                  With(Sawtooth(), {{18, 0.60}, {19, 0.61}, {20, 0.62}, {21, 0.63}, {22, 0.64}}),
                   "below the last chapter's"},
-        CurveCase{"NoStepUpAfterABreather", With(Sawtooth(), {{10, 0.55}}), "Level 11 at 0.55 is no step up"},
+        CurveCase{"NoStepUpAfterABreather", With(Sawtooth(), {{12, 0.55}}), "Level 13 at 0.55 is no step up"},
         CurveCase{"LevelWithoutAWin", With(Sawtooth(), {{20, -1}}), "Level 21 has no win"}),
     [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
-// Fifteen levels that meet every target: the shares of Sawtooth(), troop types 0 to 4 needed
+// Eighteen levels that meet every target: the shares of Sawtooth(), troop types 0 to 4 needed
 // as they unlock, survivors half the army from the start.
 std::vector<balance::LevelReport> GoodLadder() {
   const std::vector<double> shares = Sawtooth();
   std::vector<balance::LevelReport> reports;
-  for (int level = 0; level < 15; ++level) {
+  for (int level = 0; level < 18; ++level) {
     balance::LevelReport r;
     r.level = level;
     r.budget = 1000;
@@ -123,7 +126,7 @@ std::string Missed(const std::vector<balance::Target>& targets) {
 }
 
 TEST(LadderJudge, AllHoldOverALadderThatMeetsThem) {
-  const auto targets = balance::JudgeLadder(GoodLadder(), 15);
+  const auto targets = balance::JudgeLadder(GoodLadder(), 18);
   EXPECT_EQ(Missed(targets), "");
   EXPECT_EQ(targets.size(), 6u);
 }
@@ -141,7 +144,7 @@ class LadderJudgeBreach : public ::testing::TestWithParam<Breach> {};
 TEST_P(LadderJudgeBreach, IsNamedWithItsLevel) {
   auto reports = GoodLadder();
   GetParam().change(reports);
-  const std::string missed = Missed(balance::JudgeLadder(reports, 15));
+  const std::string missed = Missed(balance::JudgeLadder(reports, 18));
   EXPECT_NE(missed.find(GetParam().fault), std::string::npos) << missed;
   EXPECT_EQ(std::count(missed.begin(), missed.end(), '\n'), 1) << "only that target: " << missed;
 }
@@ -174,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LadderJudge, CatalogueWideTargetsWaitForARunOverEveryLevel) {
   auto reports = GoodLadder();
   reports.resize(10);
-  for (const auto& t : balance::JudgeLadder(reports, 15)) {
+  for (const auto& t : balance::JudgeLadder(reports, 18)) {
     const bool wide = t.name.find("troop type is one") != std::string::npos ||
                       t.name.find("rises chapter by chapter") != std::string::npos;
     EXPECT_EQ(t.judged, !wide) << t.name;
