@@ -31,6 +31,7 @@ struct Army {
 struct LevelReport {
   int level = 0;
   int budget = 0;
+  int unlocked = 0;  // troop types the unit bar offers on the level
   bool winnable = false;
   Army best;  // the winning army that keeps the largest share of its units; else the closest loss
   uint64_t seed = 1;
@@ -42,6 +43,7 @@ struct LevelReport {
   std::vector<int> singleTroopWinners;
   std::vector<int> indispensable;  // troop types the best army loses without
   int battles = 0;
+  int unfinished = 0;  // battles that ran out of time without a winner
   double seconds = 0;  // machine time of the search
 
   std::string ToJson() const;

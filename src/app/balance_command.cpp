@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/balance.h"
+#include "app/balance_targets.h"
 #include "app/command.h"
 #include "app/common_options.h"
 #include "platform/core/log.h"
@@ -31,6 +32,8 @@ struct BalanceArguments {
   int jobs = 0;
   bool json = false;
   std::string svg;
+  bool targets = false;
+  std::string report;  // a kept run's reports to read instead of fighting
 };
 
 // The number of levels in the catalogue, read from its file without starting an engine, so the
@@ -127,36 +130,72 @@ struct Worker {
   _exit(code);
 }
 
-int Balance(BalanceArguments& args) {
-  if (args.settings.tries < 0 || args.settings.seeds < 1) {
-    PrintError("--tries must be 0 or more and --seeds 1 or more");
-    return kExitUsage;
+// Reads a kept run, one JSON report per line, in level order; false with one line naming the
+// file and the line that is wrong.
+bool ReadReports(const std::string& file, std::vector<balance::LevelReport>& reports, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "--report " + file + ": cannot be read";
+    return false;
   }
-  int count = 0;
-  std::string error;
-  if (!CatalogueSize(args.settings.assets, count, error)) {
-    PrintError(error);
-    return kExitUsage;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    balance::LevelReport report;
+    if (!balance::LevelReport::FromJson(line, report)) {
+      error = "--report " + file + ": line " + std::to_string(number) + " is not a balance report";
+      return false;
+    }
+    if (!reports.empty() && report.level <= reports.back().level) {
+      error = "--report " + file + ": line " + std::to_string(number) + " reports level " +
+              std::to_string(report.level) + " out of level order";
+      return false;
+    }
+    reports.push_back(report);
   }
-  int first = 0, last = count - 1;
-  if (!args.levels.empty() && !ReadRange(args.levels, count, first, last, error)) {
-    PrintError(error);
-    return kExitUsage;
+  return true;
+}
+
+// The ladder's targets over the run, one line each on standard error; false when one is missed.
+bool CheckTargets(const std::vector<balance::LevelReport>& reports, int catalogueSize) {
+  const auto targets = balance::JudgeLadder(reports, catalogueSize);
+  int missed = 0, judged = 0;
+  for (const auto& target : targets) {
+    if (!target.judged) {
+      std::cerr << "balance: target not judged (it needs a run over every level): " << target.name << std::endl;
+      continue;
+    }
+    ++judged;
+    if (target.met()) {
+      std::cerr << "balance: target met: " << target.name << std::endl;
+      continue;
+    }
+    ++missed;
+    std::cerr << "balance: target missed: " << target.name << ":";
+    for (size_t k = 0; k < target.faults.size(); ++k) std::cerr << (k ? "; " : " ") << target.faults[k];
+    std::cerr << std::endl;
   }
-  if (count == 0) {
-    PrintError("the level catalogue holds no level");
-    return kExitFailure;
-  }
+  if (missed)
+    std::cerr << "balance: " << missed << " of " << judged << " ladder targets missed" << std::endl;
+  else
+    std::cerr << "balance: all " << judged << " ladder targets judged are met" << std::endl;
+  return missed == 0;
+}
+
+// Fights the levels first to last in worker processes, adding their reports to `reports` in level
+// order and printing each as soon as the levels before it are in; `failures` counts the levels
+// that could not be searched. False when the workers could not be run at all.
+bool RunWorkers(const BalanceArguments& args, int first, int last, std::vector<balance::LevelReport>& reports,
+                int& failures) {
   const int jobs =
       args.jobs > 0 ? args.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   std::cerr << "balance: levels " << first << " to " << last << ", " << args.settings.tries << " tries, "
             << args.settings.seeds << " seeds, " << jobs << " jobs" << std::endl;
-
   std::map<int, balance::LevelReport> done;
   std::vector<Worker> running;
   // The later levels field the largest armies and take longest, so they start first: the run
   // then ends soon after its slowest level.
-  int next = last, printed = first, failures = 0;
+  int next = last, printed = first;
   const auto started = std::chrono::steady_clock::now();
   std::cout.flush();
   while (next >= first || !running.empty()) {
@@ -164,12 +203,12 @@ int Balance(BalanceArguments& args) {
       int fds[2];
       if (pipe(fds) != 0) {
         PrintError("balance: no pipe for a worker");
-        return kExitFailure;
+        return false;
       }
       const pid_t pid = fork();
       if (pid < 0) {
         PrintError("balance: no worker process could be started");
-        return kExitFailure;
+        return false;
       }
       if (pid == 0) {
         close(fds[0]);
@@ -183,7 +222,7 @@ int Balance(BalanceArguments& args) {
     for (const auto& w : running) polls.push_back({w.fd, POLLIN, 0});
     if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) {
       PrintError("balance: waiting for the workers failed");
-      return kExitFailure;
+      return false;
     }
     for (size_t k = 0; k < polls.size(); ++k) {
       if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -227,7 +266,6 @@ int Balance(BalanceArguments& args) {
     }
   }
 
-  std::vector<balance::LevelReport> reports;
   for (const auto& [level, report] : done)
     if (report.level >= 0) reports.push_back(report);
   const auto won = std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.winnable; });
@@ -235,6 +273,47 @@ int Balance(BalanceArguments& args) {
             << std::setprecision(1)
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s"
             << std::endl;
+  return true;
+}
+
+int Balance(BalanceArguments& args) {
+  if (args.settings.tries < 0 || args.settings.seeds < 1) {
+    PrintError("--tries must be 0 or more and --seeds 1 or more");
+    return kExitUsage;
+  }
+  int count = 0;
+  std::string error;
+  if (!CatalogueSize(args.settings.assets, count, error)) {
+    PrintError(error);
+    return kExitUsage;
+  }
+  int first = 0, last = count - 1;
+  if (!args.levels.empty() && !ReadRange(args.levels, count, first, last, error)) {
+    PrintError(error);
+    return kExitUsage;
+  }
+  if (count == 0) {
+    PrintError("the level catalogue holds no level");
+    return kExitFailure;
+  }
+
+  std::vector<balance::LevelReport> reports;
+  int failures = 0;
+  if (!args.report.empty()) {
+    std::vector<balance::LevelReport> kept;
+    if (!ReadReports(args.report, kept, error)) {
+      PrintError(error);
+      return kExitFailure;
+    }
+    for (const auto& r : kept)
+      if (r.level >= first && r.level <= last) {
+        reports.push_back(r);
+        std::cout << (args.json ? r.ToJson() : Line(r)) << std::endl;
+      }
+  } else if (!RunWorkers(args, first, last, reports, failures)) {
+    return kExitFailure;
+  }
+
   if (!args.svg.empty()) {
     std::ofstream out(args.svg);
     out << balance::DifficultyCurveSvg(reports);
@@ -243,7 +322,8 @@ int Balance(BalanceArguments& args) {
       return kExitFailure;
     }
   }
-  return failures ? kExitFailure : 0;
+  const bool met = !args.targets || CheckTargets(reports, count);
+  return failures || !met ? kExitFailure : 0;
 }
 
 const CommandRegistration kBalance(
@@ -263,6 +343,10 @@ const CommandRegistration kBalance(
            ->check(CLI::PositiveNumber);
        cli.add_flag("--json", args->json, "One JSON line per level");
        cli.add_option("--svg", args->svg, "Draw the difficulty curve into this SVG file");
+       cli.add_flag("--targets", args->targets,
+                    "Judge the ladder's difficulty targets over the run; exit 1 when one is missed");
+       cli.add_option("--report", args->report,
+                      "Read the reports of a kept run (balance --json output) instead of fighting");
        return [args] { return Balance(*args); };
      }});
 

@@ -52,6 +52,7 @@ std::string LevelReport::ToJson() const {
   j["placed"] = placed;
   j["spend"] = best.spend;
   j["budget"] = budget;
+  j["unlocked"] = unlocked;
   if (cheapest) {
     j["cheapestSpend"] = cheapest->spend;
     j["cheapestArmy"] = Places(*cheapest);
@@ -67,6 +68,7 @@ std::string LevelReport::ToJson() const {
   j["singleTroopWinners"] = singleTroopWinners;
   j["indispensable"] = indispensable;
   j["battles"] = battles;
+  j["unfinished"] = unfinished;
   j["seconds"] = seconds;
   return j.dump();
 }
@@ -83,6 +85,9 @@ bool LevelReport::FromJson(const std::string& line, LevelReport& out) {
     out.placed = j.at("placed").get<int>();
     out.best.spend = j.at("spend").get<int>();
     out.budget = j.at("budget").get<int>();
+    // Reports written before these keys were added lack them.
+    out.unlocked = j.value("unlocked", 0);
+    out.unfinished = j.value("unfinished", 0);
     if (j.at("cheapestSpend").is_number_integer()) {
       Army cheapest;
       if (!ReadArmy(j.at("cheapestArmy"), j.at("cheapestHero"), cheapest)) return false;

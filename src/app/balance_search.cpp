@@ -40,6 +40,7 @@ class Search {
   }
 
   int battles() const { return battles_; }
+  int unfinished() const { return unfinished_; }
   bool ready() const { return !unlocked_.empty() && !shape_.cells.empty(); }
 
   Army ArmyOf(const Candidate& c) const {
@@ -133,6 +134,7 @@ class Search {
     ++battles_;
     if (simulate::Run(options, result, error)) {
       outcome.won = result.winner == "player";
+      if (result.winner == "none") ++unfinished_;
       outcome.survivors = result.playersLeft;
       outcome.placed = result.placed;
       outcome.killed = result.enemiesKilled;
@@ -229,6 +231,7 @@ class Search {
   std::vector<int> unlocked_;
   int cheapestType_ = -1;
   int battles_ = 0;
+  int unfinished_ = 0;
   std::map<std::string, Outcome> cache_;
   std::optional<Candidate> cheapest_;
 
@@ -246,6 +249,7 @@ bool SearchLevel(int level, const Settings& settings, LevelReport& report, std::
   simulate::LevelShape shape;
   if (!simulate::Describe(level, settings.assets, shape, error)) return false;
   report.budget = shape.budget;
+  report.unlocked = shape.unlockedTroops;
   Search search(shape, settings);
   if (!search.ready()) {
     error = "level " + std::to_string(level) + ": no troop can be placed";
@@ -323,6 +327,7 @@ bool SearchLevel(int level, const Settings& settings, LevelReport& report, std::
     }
 
   report.battles = search.battles();
+  report.unfinished = search.unfinished();
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return true;
 }

@@ -2,7 +2,10 @@
 // on a small sample of levels in seconds: each sampled level is won on at least 4 of 5 seeds with
 // what the player has there and its cheapest win fits its budget; from "Level 7" (index 6) no army
 // of a single troop type wins, and from "Level 11" (index 10) the best army keeps between a quarter
-// and three quarters of its units. The whole catalogue's run is kept in docs/balance-report.jsonl.
+// and three quarters of its units. The samples are the first level of each of those and two
+// chapters' last levels, a peak and a breather, where a budget with room to spare could let one
+// troop type win or the best army come through almost whole. The whole catalogue's run is kept in
+// docs/balance-report.jsonl.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +59,7 @@ TEST_P(LadderTargets, HoldOnTheSampledLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LadderTargets,
-                         ::testing::Values(LadderSample{"6-7", 6, 2}, LadderSample{"8-9", 8, 2}, LadderSample{"12-13", 12, 2}),
+                         ::testing::Values(LadderSample{"6-7", 6, 2}, LadderSample{"10-11", 10, 2}, LadderSample{"16-17", 16, 2}),
                          [](const ::testing::TestParamInfo<LadderSample>& info) {
                            std::string name = std::string("Levels_") + info.param.levels;
                            for (char& c : name)
