@@ -51,9 +51,45 @@ void Animator::Start() {
   if (current_.empty() && controller) Play(controller->defaultState);
 }
 
+Animator::~Animator() { releaseParts(); }
+
+void Animator::OnDestroy() {
+  // Parts that stay (the animator alone removed) stand as its last frame posed them; a unit
+  // destroyed whole is not posed on its way out.
+  const bool partsStay = std::any_of(parts_.begin(), parts_.end(), [](const auto& p) {
+    const GameObject* o = p.second.object.get();
+    return o && !o->destroyPending();
+  });
+  if (partsStay) WritePendingPose();
+  releaseParts();
+}
+
+void Animator::WritePendingPose() {
+  if (!posePending_) return;
+  posePending_ = false;
+  applyPose();
+}
+
+void Animator::poseLater() {
+  if (posesAtOnce_) {
+    applyPose();
+  } else {
+    posePending_ = true;
+  }
+}
+
+void Animator::releaseParts() {
+  posePending_ = false;
+  for (auto& [path, part] : parts_)
+    if (GameObject* o = part.object.get(); o && o->transform().posedBy() == this) o->transform().setPosedBy(nullptr);
+}
+
 void Animator::bindParts() {
   const AnimationController* c = controller.get();
   if (!c || bound_ == c) return;
+  // The rest poses below are read as the parts stand after the pose of the clip played so far.
+  WritePendingPose();
+  releaseParts();
   // Another controller than the one bound: its tracks may name other parts. A part found before
   // keeps the rest pose it was found in.
   bound_ = c;
@@ -76,6 +112,15 @@ void Animator::bindParts() {
     }
     parts_.emplace_back(path, p);
   }
+  for (auto& [path, part] : parts_) {
+    GameObject* o = part.object.get();
+    if (!o) continue;
+    if (o->transform().posedBy() && o->transform().posedBy() != this) {
+      posesAtOnce_ = true;
+    } else {
+      o->transform().setPosedBy(this);
+    }
+  }
   clip_ = nullptr;
   clipTracks_ = nullptr;
 }
@@ -92,12 +137,14 @@ void Animator::Play(const std::string& state, float normalizedTime) {
   if (!controller) return;
   const AnimClip* c = controller->Find(state);
   if (!c) return;
+  // The state left keeps the parts the next one does not move where its pose put them.
+  WritePendingPose();
   bindParts();
   clip_ = c;
   clipTracks_ = &controller->bindings(*c);
   current_ = state;
   time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * c->duration;
-  applyPose();
+  poseLater();
 }
 
 float Animator::normalizedTime() const {
@@ -106,18 +153,21 @@ float Animator::normalizedTime() const {
 
 void Animator::Update() {
   if (!clip_) return;
-  time_ += Time::deltaTime() * speed;
-  if (time_ >= clip_->duration) {
+  // The time is kept only once the clip goes on: on a change of state the clip's pending pose
+  // is the one of the frame before, the last that writing at once would have written.
+  float time = time_ + Time::deltaTime() * speed;
+  if (time >= clip_->duration) {
     if (clip_->loop && clip_->duration > 0) {
-      time_ = std::fmod(time_, clip_->duration);
+      time = std::fmod(time, clip_->duration);
     } else if (!clip_->next.empty() && controller->Find(clip_->next)) {
       Play(clip_->next);
       return;
     } else {
-      time_ = clip_->duration;
+      time = clip_->duration;
     }
   }
-  applyPose();
+  time_ = time;
+  poseLater();
 }
 
 namespace {

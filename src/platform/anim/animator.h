@@ -6,11 +6,18 @@
 // has tracks, one per part path below the animated object, each a list of keys. A key is an
 // offset from the part's rest pose: position added, Euler rotation applied on top, scale
 // multiplied. Between keys the pose is interpolated linearly.
+//
+// A frame's pose is written when something first reads or changes one of the parts (or an object
+// below one) after it: drawing, a shot leaving a bow, game code turning a part. Until then it is
+// only noted, so a battle fought headless poses nothing. Whatever reads a part sees what writing
+// the pose at once would have left there: a state change writes the pose of the state left first,
+// as a part the next state does not move keeps it.
 #include <string>
 #include <vector>
 
 #include "platform/assets/asset_database.h"
 #include "platform/core/component.h"
+#include "platform/core/deferred_pose.h"
 #include "platform/core/math.h"
 
 namespace bf {
@@ -58,8 +65,9 @@ class AnimationController : public DataAsset {
   mutable std::vector<std::vector<TrackBinding>> bindings_;  // per state
 };
 
-class Animator : public Component {
+class Animator : public Component, public DeferredPose {
  public:
+  ~Animator() override;
   AssetRef<AnimationController> controller;
   float speed = 1;
 
@@ -72,6 +80,8 @@ class Animator : public Component {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+  void WritePendingPose() override;
 
  private:
   struct Part {
@@ -84,6 +94,10 @@ class Animator : public Component {
   // reaches each part by index, looking up no path.
   void bindParts();
   void applyPose();
+  // Writes the pose now where the parts carry this animator, else notes it for the first read.
+  void poseLater();
+  // Lets go of the parts: a part no longer says this animator poses it.
+  void releaseParts();
 
   std::string current_;
   const AnimClip* clip_ = nullptr;
@@ -91,6 +105,8 @@ class Animator : public Component {
   float time_ = 0;
   std::vector<std::pair<std::string, Part>> parts_;  // as the bound controller's partPaths()
   const AnimationController* bound_ = nullptr;
+  // Some part is posed by another animator too: this one writes its poses at once.
+  bool posesAtOnce_ = false;
 };
 
 }  // namespace bf

@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour on a scene object. The engine calls the hooks below; a component overrides those
 // it needs. The type name is the one the component registry (and so the scene files) uses.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ class Component : public Object {
  private:
   static constexpr unsigned char kInheritsFixedUpdate = 1, kInheritsUpdate = 2, kInheritsLateUpdate = 4;
   unsigned char inheritedHooks_ = 0;  // the per-frame hooks this component has no code of its own for
+  // Its places in the engine's list of behaviours and in the lists of its per-frame phases.
+  static constexpr uint32_t kNoSlot = 0xffffffffu;
+  uint32_t behaviourSlot_ = kNoSlot;
+  uint32_t phaseSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;

@@ -62,8 +62,12 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 
 void Engine::awaken(Component* c) {
   c->awoken_ = true;
-  behaviourIndex_[c] = behaviours_.size();
+  c->behaviourSlot_ = static_cast<uint32_t>(behaviours_.size());
   behaviours_.push_back(c);
+  for (int phase = 0; phase < 3; ++phase) {
+    c->phaseSlots_[phase] = static_cast<uint32_t>(phases_[phase].members.size());
+    phases_[phase].members.push_back(c);
+  }
   ++liveComponents_;
   c->Awake();
 }
@@ -151,22 +155,35 @@ void Engine::RunPendingStarts() {
   }
 }
 
+namespace {
+constexpr int kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2;
+}  // namespace
+
 template <class Fn>
-void Engine::forEachBehaviour(unsigned char hook, Fn&& fn) {
-  // New components appended during the walk have not started and are skipped; so are those
-  // known to have no code of their own for this hook.
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (!c || (c->inheritedHooks_ & hook) || !c->started_ || !c->enabled_ || c->destroyPending() ||
-        !c->owner_->activeInHierarchy())
+void Engine::forEachBehaviour(int phase, Fn&& fn) {
+  // New components appended during the walk have not started and are skipped; those found to
+  // have no code of their own for this hook leave the phase.
+  static constexpr unsigned char kHooks[3] = {Component::kInheritsFixedUpdate, Component::kInheritsUpdate,
+                                              Component::kInheritsLateUpdate};
+  const unsigned char hook = kHooks[phase];
+  PhaseList& list = phases_[phase];
+  for (size_t i = 0; i < list.members.size(); ++i) {
+    Component* c = list.members[i];
+    if (!c) continue;
+    if (c->inheritedHooks_ & hook) {
+      list.members[i] = nullptr;
+      c->phaseSlots_[phase] = Component::kNoSlot;
+      ++list.nulled;
       continue;
+    }
+    if (!c->started_ || !c->enabled_ || c->destroyPending() || !c->owner_->activeInHierarchy()) continue;
     fn(c);
   }
 }
 
 void Engine::fixedStep() {
   inFixedStep_ = true;
-  forEachBehaviour(Component::kInheritsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+  forEachBehaviour(kFixedUpdatePhase, [](Component* c) { c->FixedUpdate(); });
   for (EngineSystem* s : Systems()) s->FixedStep(options_.fixedStep);
   ++fixedStepCount_;
   fixedTime_ += options_.fixedStep;
@@ -192,10 +209,10 @@ void Engine::Step(float unscaledDelta) {
     RunPendingStarts();
   }
 
-  forEachBehaviour(Component::kInheritsUpdate, [](Component* c) { c->Update(); });
+  forEachBehaviour(kUpdatePhase, [](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
   for (EngineSystem* s : Systems()) s->Update(deltaTime_);
-  forEachBehaviour(Component::kInheritsLateUpdate, [](Component* c) { c->LateUpdate(); });
+  forEachBehaviour(kLateUpdatePhase, [](Component* c) { c->LateUpdate(); });
   for (EngineSystem* s : Systems()) s->LateFrame();
   for (EngineSystem* s : Systems()) s->Render();
 
@@ -276,12 +293,17 @@ void Engine::destroyComponent(Component* c, bool objectGoing) {
   }
   if (c->awoken_) c->OnDestroy();
   routines_.StopAllOwnedBy(c);
-  auto it = behaviourIndex_.find(c);
-  if (it != behaviourIndex_.end()) {
-    behaviours_[it->second] = nullptr;
-    behaviourIndex_.erase(it);
+  if (c->behaviourSlot_ != Component::kNoSlot) {
+    behaviours_[c->behaviourSlot_] = nullptr;
+    c->behaviourSlot_ = Component::kNoSlot;
     ++nulledBehaviours_;
     --liveComponents_;
+  }
+  for (int phase = 0; phase < 3; ++phase) {
+    if (c->phaseSlots_[phase] == Component::kNoSlot) continue;
+    phases_[phase].members[c->phaseSlots_[phase]] = nullptr;
+    c->phaseSlots_[phase] = Component::kNoSlot;
+    ++phases_[phase].nulled;
   }
 }
 
@@ -357,15 +379,28 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::compactBehaviours() {
-  if (nulledBehaviours_ < 256 || nulledBehaviours_ * 4 < behaviours_.size()) return;
-  size_t out = 0;
-  for (Component* c : behaviours_) {
-    if (!c) continue;
-    behaviourIndex_[c] = out;
-    behaviours_[out++] = c;
+  if (nulledBehaviours_ >= 256 && nulledBehaviours_ * 4 >= behaviours_.size()) {
+    size_t out = 0;
+    for (Component* c : behaviours_) {
+      if (!c) continue;
+      c->behaviourSlot_ = static_cast<uint32_t>(out);
+      behaviours_[out++] = c;
+    }
+    behaviours_.resize(out);
+    nulledBehaviours_ = 0;
   }
-  behaviours_.resize(out);
-  nulledBehaviours_ = 0;
+  for (int phase = 0; phase < 3; ++phase) {
+    PhaseList& list = phases_[phase];
+    if (list.nulled < 256 || list.nulled * 4 < list.members.size()) continue;
+    size_t out = 0;
+    for (Component* c : list.members) {
+      if (!c) continue;
+      c->phaseSlots_[phase] = static_cast<uint32_t>(out);
+      list.members[out++] = c;
+    }
+    list.members.resize(out);
+    list.nulled = 0;
+  }
 }
 
 void Engine::NotifyApplicationPause(bool paused) {

@@ -175,7 +175,7 @@ class Engine {
   void compactBehaviours();
   void fixedStep();
   template <class Fn>
-  void forEachBehaviour(unsigned char hook, Fn&& fn);
+  void forEachBehaviour(int phase, Fn&& fn);
   // The systems in frame order, as a copy: one installed during a phase takes part from the next.
   std::vector<EngineSystem*> Systems() const { return ordered_; }
 
@@ -193,8 +193,15 @@ class Engine {
   RoutineScheduler routines_;
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
-  std::unordered_map<const Component*, size_t> behaviourIndex_;
   size_t nulledBehaviours_ = 0;
+  // Per phase (FixedUpdate, Update, LateUpdate), the behaviours not known to lack code of their
+  // own for it, in creation order; null where destroyed or found to have none. A frame walks
+  // these, not every component (most are parts' renderers, with no per-frame code).
+  struct PhaseList {
+    std::vector<Component*> members;
+    size_t nulled = 0;
+  };
+  PhaseList phases_[3];
   size_t liveComponents_ = 0;
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<Object>> destroyQueue_;

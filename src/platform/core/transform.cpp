@@ -31,58 +31,91 @@ void Transform::WatchWorldPosition() {
 }
 
 Vector3 Transform::position() const {
+  Settle();
+  return settledPosition();
+}
+
+Vector3 Transform::settledPosition() const {
   if (!(cached_ & kPositionCached)) {
-    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldPosition_ = parent_ ? parent_->settledTransformPoint(localPosition_) : localPosition_;
     Keep(kPositionCached);
   }
   return worldPosition_;
 }
 
 void Transform::setPosition(const Vector3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Settle();
+  localPosition_ = parent_ ? parent_->settledInverseTransformPoint(world) : world;
   Moved(kPositionMoved);
 }
 
 Quaternion Transform::rotation() const {
+  Settle();
+  return settledRotation();
+}
+
+Quaternion Transform::settledRotation() const {
   if (!(cached_ & kRotationCached)) {
-    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    worldRotation_ = parent_ ? glm::normalize(parent_->settledRotation() * localRotation_) : localRotation_;
     Keep(kRotationCached);
   }
   return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  Settle();
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->settledRotation()) * world) : glm::normalize(world);
   Moved(kTurnedOrScaled);
 }
 
 Vector3 Transform::lossyScale() const {
+  Settle();
+  return settledLossyScale();
+}
+
+Vector3 Transform::settledLossyScale() const {
   if (!(cached_ & kScaleCached)) {
-    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    worldScale_ = parent_ ? parent_->settledLossyScale() * localScale_ : localScale_;
     Keep(kScaleCached);
   }
   return worldScale_;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
+  Settle();
+  return settledMatrix();
+}
+
+Matrix4 Transform::settledMatrix() const {
   if (!(cached_ & kMatrixCached)) {
     Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(Matrix4(1.0f), localScale_);
-    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+    worldMatrix_ = parent_ ? parent_->settledMatrix() * m : m;
     Keep(kMatrixCached);
   }
   return worldMatrix_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
+  Settle();
+  return settledTransformPoint(local);
+}
+
+Vector3 Transform::settledTransformPoint(const Vector3& local) const {
   // The origin of the object is its world position: the same sum the walk below makes.
-  if (local == Vector3(0, 0, 0)) return position();
+  if (local == Vector3(0, 0, 0)) return settledPosition();
   const Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ ? parent_->TransformPoint(p) : p;
+  return parent_ ? parent_->settledTransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Settle();
+  return settledInverseTransformPoint(world);
+}
+
+Vector3 Transform::settledInverseTransformPoint(const Vector3& world) const {
+  const Vector3 inParent = parent_ ? parent_->settledInverseTransformPoint(world) : world;
   const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
@@ -90,6 +123,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
+  Settle();
   localRotation_ = glm::normalize(localRotation_ * QuaternionFromEuler(eulerDegrees));
   Moved(kTurnedOrScaled);
 }
@@ -108,6 +142,7 @@ std::vector<Transform*>* Transform::siblings() const {
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == this || (newParent && newParent->IsChildOf(*this))) return;  // no cycles
+  if (newParent) newParent->Settle();
   const Vector3 wp = position();
   const Quaternion wr = rotation();
   const Vector3 ws = lossyScale();

@@ -2,10 +2,13 @@
 // Position, rotation and scale of a scene object, and its place in the hierarchy. The world
 // values are worked out once after a change (of the object or of one above it) and kept, so
 // asking again costs nothing; they are the same numbers as a walk up the hierarchy gives.
+// A transform posed by a DeferredPose (an animator's part), or below one, has that pose written
+// before any of its values is given or changed.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/deferred_pose.h"
 #include "platform/core/math.h"
 
 namespace bf {
@@ -19,31 +22,46 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   // Local values are relative to the parent; world values to the scene.
-  const Vector3& localPosition() const { return localPosition_; }
+  const Vector3& localPosition() const {
+    Settle();
+    return localPosition_;
+  }
   void setLocalPosition(const Vector3& p) {
+    Settle();
     localPosition_ = p;
     Moved(kPositionMoved);
   }
-  const Quaternion& localRotation() const { return localRotation_; }
+  const Quaternion& localRotation() const {
+    Settle();
+    return localRotation_;
+  }
   void setLocalRotation(const Quaternion& q) {
+    Settle();
     localRotation_ = glm::normalize(q);
     Moved(kTurnedOrScaled);
   }
-  const Vector3& localScale() const { return localScale_; }
+  const Vector3& localScale() const {
+    Settle();
+    return localScale_;
+  }
   void setLocalScale(const Vector3& s) {
+    Settle();
     localScale_ = s;
     Moved(kTurnedOrScaled);
   }
   // Takes another transform's local position, rotation and scale exactly as they are (a copy of
   // a template stands as its prototype does).
   void CopyLocalPose(const Transform& from) {
+    Settle();
+    from.Settle();
     localPosition_ = from.localPosition_;
     localRotation_ = from.localRotation_;
     localScale_ = from.localScale_;
     Moved(kPositionMoved);
   }
-  Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
+  Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation()); }
   void setLocalEulerAngles(const Vector3& e) {
+    Settle();
     localRotation_ = QuaternionFromEuler(e);
     Moved(kTurnedOrScaled);
   }
@@ -91,7 +109,26 @@ class Transform {
   void WatchWorldPosition();
   static uint64_t watchedMoves() { return watchedMoves_; }
 
+  // The deferred pose that writes this transform's local values (nullptr: none); see
+  // deferred_pose.h. The pose's owner sets it on the transforms it poses and clears it before
+  // it goes.
+  DeferredPose* posedBy() const { return posedBy_; }
+  void setPosedBy(DeferredPose* pose) { posedBy_ = pose; }
+
  private:
+  // Has every pending pose of this transform or of one above it written.
+  void Settle() const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->posedBy_ && t->posedBy_->posePending()) t->posedBy_->WritePendingPose();
+  }
+  // The world values of a settled transform (its pose and those above it written).
+  Vector3 settledPosition() const;
+  Quaternion settledRotation() const;
+  Vector3 settledLossyScale() const;
+  Matrix4 settledMatrix() const;
+  Vector3 settledTransformPoint(const Vector3& local) const;
+  Vector3 settledInverseTransformPoint(const Vector3& world) const;
+
   enum Change : uint8_t { kPositionMoved, kTurnedOrScaled };
   enum Watch : uint8_t { kWatchedItself = 1, kWatchedBelow = 2 };
   enum Cached : uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kMatrixCached = 8 };
@@ -111,6 +148,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  DeferredPose* posedBy_ = nullptr;
   uint8_t watch_ = 0;
   mutable uint8_t cached_ = 0;
   // Some object below keeps a world value: a change here must reach down to it.
