@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include "platform/nav/steering_crowd.h"
 
@@ -80,6 +81,7 @@ void SteeringCrowd::Reset(const dtNavMesh* mesh, const dtNavMeshQuery* query, co
 int SteeringCrowd::Add(const Vector3& at, PolyRef ref, const SteeringParams& params) {
   size_t i;
   if (!free_.empty()) {
+    std::pop_heap(free_.begin(), free_.end(), std::greater<int>());
     i = static_cast<size_t>(free_.back());
     free_.pop_back();
   } else {
@@ -116,7 +118,7 @@ void SteeringCrowd::Remove(int slot) {
   --live_;
   // Freed slots are taken again lowest first, so a crowd's layout depends only on its history.
   free_.push_back(slot);
-  std::sort(free_.begin(), free_.end(), std::greater<int>());
+  std::push_heap(free_.begin(), free_.end(), std::greater<int>());
 }
 
 void SteeringCrowd::SetParams(int slot, const SteeringParams& params) {

@@ -35,6 +35,7 @@ SteeringParams steeringParams(const NavMeshAgent& a) {
   p.acceleration = std::max(a.acceleration, 0.0f);
   p.avoidance = a.obstacleAvoidanceType;
   p.brakeDistance = a.stoppingDistance < 2 * p.radius ? 2 * p.radius : 0.0f;
+  p.stoppingDistance = std::max(a.stoppingDistance, 0.0f);
   return p;
 }
 

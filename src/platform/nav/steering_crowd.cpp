@@ -15,12 +15,14 @@ namespace {
 // The grid's cells: about the reach of the separation and overlap queries, so those visit the
 // agent's cell and its eight neighbours.
 constexpr float kGridCell = 2.0f;
-// Agents closer than this many times the sum of their radii push their desired velocities apart.
-constexpr float kSeparationReach = 1.25f;
-constexpr float kSeparationGain = 1.0f;
-// Avoidance looks at agents this many radii around, and at collisions due within the quality's
-// lookahead (seconds); it keeps this much room beyond the sum of the radii.
-constexpr float kAvoidanceReach = 12.0f;
+// An agent heeds its kMostNeighbours nearest neighbours within this many of its radii.
+constexpr float kNeighbourReach = 12.0f;
+constexpr int kMostNeighbours = 6;
+// Separation adds up to this (metres a second) away from each neighbour, falling to nothing at
+// the neighbours' reach, averaged over them.
+constexpr float kSeparationWeight = 2.0f;
+// Avoidance looks at collisions due within the quality's lookahead (seconds) and keeps this much
+// room beyond the sum of the radii.
 constexpr float kAvoidanceRoom = 0.1f;
 constexpr float kAvoidanceGain = 1.5f;
 // Passes of pushing overlapping agents apart a step.
@@ -88,45 +90,74 @@ void SteeringCrowd::steer(size_t i, float) {
   float dx = corner.point.x - me.x, dz = corner.point.z - me.z;
   const float toCorner = flatLength(dx, dz);
   float speed = p.speed;
-  if (p.brakeDistance > 0) {
-    const float left = toCorner + corner.tail;
-    if (left < p.brakeDistance) speed *= left / p.brakeDistance;
-  }
+  const float left = toCorner + corner.tail;
+  if (p.brakeDistance > 0 && left < p.brakeDistance) speed *= left / p.brakeDistance;
+  // How far it walks before it stops: collisions further on do not concern it.
+  const float walk = std::max(left - p.stoppingDistance, 0.0f);
   float vx = 0, vz = 0;
   if (toCorner > 1e-5f) {
     vx = dx / toCorner * speed;
     vz = dz / toCorner * speed;
   }
 
-  // Neighbours: the ones coming at it within the lookahead bend its way, the ones too near push.
-  const float ahead = lookahead(p.avoidance);
-  const float reach = ahead > 0 ? std::max(kAvoidanceReach * p.radius, p.radius + maxRadius_) : 0.0f;
-  const float query = std::max(reach, kSeparationReach * (p.radius + maxRadius_));
-  float avoidX = 0, avoidZ = 0, sepX = 0, sepZ = 0;
-  grid_.ForEachNear(me.x, me.z, query, [&](std::uint32_t j) {
+  // Its nearest neighbours within reach, nearest first (ties to the earlier in grid order).
+  const float reach = kNeighbourReach * std::max(p.radius, 0.1f);
+  std::uint32_t near[kMostNeighbours];
+  float nearDist[kMostNeighbours];
+  int count = 0;
+  grid_.ForEachNear(me.x, me.z, reach, [&](std::uint32_t j) {
     if (j == i) return;
     const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
     const float distSq = px * px + pz * pz;
-    if (distSq > query * query) return;
-    const float together = p.radius + params_[j].radius;
-    const float dist = std::sqrt(distSq);
-    const float separation = kSeparationReach * together;
-    if (dist < separation && dist > 1e-4f) {
-      const float push = 1.0f - dist / separation;
-      sepX -= px / dist * push;
-      sepZ -= pz / dist * push;
+    if (distSq > reach * reach) return;
+    if (count == kMostNeighbours && distSq >= nearDist[count - 1]) return;
+    int k = count < kMostNeighbours ? count++ : count - 1;
+    for (; k > 0 && nearDist[k - 1] > distSq; --k) {
+      near[k] = near[k - 1];
+      nearDist[k] = nearDist[k - 1];
     }
-    if (ahead <= 0 || dist > reach) return;
-    // Closest approach, for its desired velocity against the other's velocity.
+    near[k] = j;
+    nearDist[k] = distSq;
+  });
+
+  // Separation: pushed away from each neighbour, the harder the nearer, averaged over them.
+  float sepX = 0, sepZ = 0;
+  int separating = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::uint32_t j = near[k];
+    const float dist = std::sqrt(nearDist[k]);
+    if (dist < 1e-3f) continue;
+    const float ratio = dist / reach;
+    const float weight = kSeparationWeight * (1.0f - ratio * ratio) / dist;
+    sepX += (me.x - pos_[j].x) * weight;
+    sepZ += (me.z - pos_[j].z) * weight;
+    ++separating;
+  }
+  if (separating > 0) {
+    // Braking toward its end, it heeds the others less and less (the square of the braking), so
+    // neighbours standing round the end never hold it short of it, creeping.
+    const float braking = speed / std::max(p.speed, 1e-6f);
+    const float scale = braking * braking / static_cast<float>(separating);
+    vx += sepX * scale;
+    vz += sepZ * scale;
+  }
+
+  // Avoidance: a neighbour it would run into within the lookahead (for its desired velocity
+  // against the other's velocity) bends its way aside, the more the sooner and the closer.
+  const float ahead = lookahead(p.avoidance);
+  float avoidX = 0, avoidZ = 0;
+  for (int k = 0; k < count && ahead > 0; ++k) {
+    const std::uint32_t j = near[k];
+    const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
     const float rx = vx - vel_[j].x, rz = vz - vel_[j].z;
     const float rr = rx * rx + rz * rz;
-    if (rr < 1e-6f) return;
+    if (rr < 1e-6f) continue;
     const float t = (px * rx + pz * rz) / rr;
-    if (t <= 0 || t > ahead) return;
+    if (t <= 0 || t > ahead || t * speed > walk) continue;
     float cx = rx * t - px, cz = rz * t - pz;  // where it would be, seen from the other
-    const float room = together + kAvoidanceRoom;
+    const float room = p.radius + params_[j].radius + kAvoidanceRoom;
     const float miss = flatLength(cx, cz);
-    if (miss >= room) return;
+    if (miss >= room) continue;
     if (miss < 1e-4f) {
       // Head on: each steps to its own right, so two meeting agents pass each other.
       const float rl = std::sqrt(rr);
@@ -139,13 +170,14 @@ void SteeringCrowd::steer(size_t i, float) {
     const float weight = (1.0f - t / ahead) * (room - miss) / room;
     avoidX += cx * weight;
     avoidZ += cz * weight;
-  });
-  vx += (avoidX * kAvoidanceGain + sepX * kSeparationGain) * p.speed;
-  vz += (avoidZ * kAvoidanceGain + sepZ * kSeparationGain) * p.speed;
+  }
+  vx += avoidX * kAvoidanceGain * speed;
+  vz += avoidZ * kAvoidanceGain * speed;
+  // Never faster than it means to walk.
   const float length = flatLength(vx, vz);
-  if (length > p.speed && length > 0) {
-    vx *= p.speed / length;
-    vz *= p.speed / length;
+  if (length > speed && length > 0) {
+    vx *= speed / length;
+    vz *= speed / length;
   }
   desired_[i] = {vx, 0, vz};
 }

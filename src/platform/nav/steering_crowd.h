@@ -37,6 +37,9 @@ struct SteeringParams {
   // An agent whose end is within this (along its path) slows down in proportion to what is left;
   // zero walks at full speed to the end.
   float brakeDistance = 0;
+  // It stops this far from the end of its path: a neighbour it would only meet beyond that point
+  // (the one it walks up to) is no collision to step round.
+  float stoppingDistance = 0;
 };
 
 class SteeringCrowd {
@@ -119,7 +122,7 @@ class SteeringCrowd {
   std::vector<PolyRef> poly_;
   std::vector<std::uint8_t> live_flags_, pinned_;
   std::vector<Path> paths_;
-  std::vector<int> free_;  // slots to reuse, the lowest last
+  std::vector<int> free_;  // slots to reuse, a heap with the lowest on top
   int live_ = 0;
   float maxRadius_ = 0;
   AgentGrid grid_;
