@@ -36,6 +36,12 @@ float flatDistance(const Vector3& a, const Vector3& b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+// Along the path lengths count in three dimensions, as the units measure their reach.
+float distance(const Vector3& a, const Vector3& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // Distance in the ground plane from p to the segment a-b.
 float distanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
   const float abx = b.x - a.x, abz = b.z - a.z;
@@ -147,7 +153,7 @@ float SteeringCrowd::Remaining(int slot) const {
   const Path& path = paths_[i];
   if (path.corners.empty()) return 0;
   const Corner& c = path.corners[path.next];
-  return flatDistance(pos_[i], c.point) + c.tail;
+  return distance(pos_[i], c.point) + c.tail;
 }
 
 void SteeringCrowd::setCorners(size_t i, const float* points, const PolyRef* refs, int count) {
@@ -162,7 +168,7 @@ void SteeringCrowd::setCorners(size_t i, const float* points, const PolyRef* ref
   float tail = 0;
   for (size_t k = path.corners.size(); k-- > 0;) {
     path.corners[k].tail = tail;
-    if (k > 0) tail += flatDistance(path.corners[k].point, path.corners[k - 1].point);
+    if (k > 0) tail += distance(path.corners[k].point, path.corners[k - 1].point);
   }
   path.next = 0;
   path.from = pos_[i];
@@ -251,11 +257,11 @@ bool SteeringCrowd::SlideEnd(int slot, PolyRef targetRef, const Vector3& target)
   end.ref = targetRef;
   if (path.corners.size() > 1) {
     const Corner& before = path.corners[path.corners.size() - 2];
-    const float leg = flatDistance(before.point, target);
+    const float leg = distance(before.point, target);
     float tail = leg;
     for (size_t k = path.corners.size() - 1; k-- > 0;) {
       path.corners[k].tail = tail;
-      if (k > 0) tail += flatDistance(path.corners[k].point, path.corners[k - 1].point);
+      if (k > 0) tail += distance(path.corners[k].point, path.corners[k - 1].point);
     }
   }
   return true;
