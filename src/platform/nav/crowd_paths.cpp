@@ -79,6 +79,9 @@ void SteeringCrowd::Reset(const dtNavMesh* mesh, const dtNavMeshQuery* query, co
   live_flags_.clear();
   pinned_.clear();
   paths_.clear();
+  neighbours_.clear();
+  neighbourCount_.clear();
+  steps_ = 0;
   free_.clear();
   live_ = 0;
   maxRadius_ = 0;
@@ -102,7 +105,10 @@ int SteeringCrowd::Add(const Vector3& at, PolyRef ref, const SteeringParams& par
     live_flags_.emplace_back();
     pinned_.emplace_back();
     paths_.emplace_back();
+    neighbours_.emplace_back();
+    neighbourCount_.emplace_back();
   }
+  neighbourCount_[i] = kStaleNeighbours;
   pos_[i] = at;
   vel_[i] = desired_[i] = moved_[i] = push_[i] = {0, 0, 0};
   params_[i] = params;
