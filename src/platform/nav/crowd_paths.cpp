@@ -79,9 +79,6 @@ void SteeringCrowd::Reset(const dtNavMesh* mesh, const dtNavMeshQuery* query, co
   live_flags_.clear();
   pinned_.clear();
   paths_.clear();
-  neighbours_.clear();
-  neighbourCount_.clear();
-  steps_ = 0;
   free_.clear();
   live_ = 0;
   maxRadius_ = 0;
@@ -105,10 +102,7 @@ int SteeringCrowd::Add(const Vector3& at, PolyRef ref, const SteeringParams& par
     live_flags_.emplace_back();
     pinned_.emplace_back();
     paths_.emplace_back();
-    neighbours_.emplace_back();
-    neighbourCount_.emplace_back();
   }
-  neighbourCount_[i] = kStaleNeighbours;
   pos_[i] = at;
   vel_[i] = desired_[i] = moved_[i] = push_[i] = {0, 0, 0};
   params_[i] = params;

@@ -17,9 +17,7 @@ namespace {
 constexpr float kGridCell = 2.0f;
 // An agent heeds its kMostNeighbours nearest neighbours within this many of its radii.
 constexpr float kNeighbourReach = 12.0f;
-// The neighbours are searched for in the grid every kNeighbourRefresh steps (each agent in a
-// different step, by its slot); in between an agent heeds the ones it found.
-constexpr int kNeighbourRefresh = 3;
+constexpr int kMostNeighbours = 6;
 // Separation adds up to this (metres a second) away from each neighbour, falling to nothing at
 // the neighbours' reach, averaged over them.
 constexpr float kSeparationWeight = 2.0f;
@@ -70,7 +68,6 @@ void SteeringCrowd::Step(float dt) {
     moved_[i] = {pos_[i].x + vel_[i].x * dt, pos_[i].y, pos_[i].z + vel_[i].z * dt};
   }
   resolveOverlaps();
-  ++steps_;
   for (size_t i = 0; i < n; ++i) {
     if (!live_flags_[i] || pinned_[i]) continue;
     if (moved_[i].x != pos_[i].x || moved_[i].z != pos_[i].z) moveOnMesh(i, moved_[i]);
@@ -105,39 +102,23 @@ void SteeringCrowd::steer(size_t i, float) {
 
   // Its nearest neighbours within reach, nearest first (ties to the earlier in grid order).
   const float reach = kNeighbourReach * std::max(p.radius, 0.1f);
-  std::uint32_t* near = neighbours_[i].data();
+  std::uint32_t near[kMostNeighbours];
   float nearDist[kMostNeighbours];
   int count = 0;
-  if (neighbourCount_[i] == kStaleNeighbours || (steps_ + i) % kNeighbourRefresh == 0) {
-    grid_.ForEachNear(me.x, me.z, reach, [&](std::uint32_t j) {
-      if (j == i) return;
-      const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
-      const float distSq = px * px + pz * pz;
-      if (distSq > reach * reach) return;
-      if (count == kMostNeighbours && distSq >= nearDist[count - 1]) return;
-      int k = count < kMostNeighbours ? count++ : count - 1;
-      for (; k > 0 && nearDist[k - 1] > distSq; --k) {
-        near[k] = near[k - 1];
-        nearDist[k] = nearDist[k - 1];
-      }
-      near[k] = j;
-      nearDist[k] = distSq;
-    });
-    neighbourCount_[i] = static_cast<std::uint8_t>(count);
-  } else {
-    // Between searches the same neighbours, measured where they stand now; any that left the
-    // crowd or went out of reach drop out.
-    for (int k = 0; k < neighbourCount_[i]; ++k) {
-      const std::uint32_t j = near[k];
-      if (!live_flags_[j] || j == i) continue;
-      const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
-      const float distSq = px * px + pz * pz;
-      if (distSq > reach * reach) continue;
-      near[count] = j;
-      nearDist[count++] = distSq;
+  grid_.ForEachNear(me.x, me.z, reach, [&](std::uint32_t j) {
+    if (j == i) return;
+    const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
+    const float distSq = px * px + pz * pz;
+    if (distSq > reach * reach) return;
+    if (count == kMostNeighbours && distSq >= nearDist[count - 1]) return;
+    int k = count < kMostNeighbours ? count++ : count - 1;
+    for (; k > 0 && nearDist[k - 1] > distSq; --k) {
+      near[k] = near[k - 1];
+      nearDist[k] = nearDist[k - 1];
     }
-    neighbourCount_[i] = static_cast<std::uint8_t>(count);
-  }
+    near[k] = j;
+    nearDist[k] = distSq;
+  });
 
   // Separation: pushed away from each neighbour, the harder the nearer, averaged over them.
   float sepX = 0, sepZ = 0;

@@ -14,7 +14,6 @@
 //     others are pushed off it alone;
 //   - every move is kept on the mesh: inside the polygon the agent stood in it is taken as it is
 //     (the height from the polygon's detail triangles); leaving it, Detour slides it along.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -123,12 +122,6 @@ class SteeringCrowd {
   std::vector<PolyRef> poly_;
   std::vector<std::uint8_t> live_flags_, pinned_;
   std::vector<Path> paths_;
-  // Each agent's nearest neighbours (at most kMostNeighbours), as last searched for.
-  static constexpr int kMostNeighbours = 6;
-  static constexpr std::uint8_t kStaleNeighbours = 255;
-  std::vector<std::array<std::uint32_t, kMostNeighbours>> neighbours_;
-  std::vector<std::uint8_t> neighbourCount_;
-  std::uint32_t steps_ = 0;
   std::vector<int> free_;  // slots to reuse, a heap with the lowest on top
   int live_ = 0;
   float maxRadius_ = 0;
