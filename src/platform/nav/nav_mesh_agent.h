@@ -13,8 +13,9 @@
 
 namespace bf {
 
-// How hard an agent tries to step round other agents before it would touch them: the number of
-// sampled velocities grows with the quality. Without it, agents only push each other apart.
+// How hard an agent tries to step round other agents before it would touch them: the better the
+// quality, the further ahead it looks for agents on a collision course. Without it, agents only
+// keep apart from those already near and push each other apart.
 enum class ObstacleAvoidanceType {
   NoObstacleAvoidance,
   LowQualityObstacleAvoidance,
@@ -49,7 +50,7 @@ class NavMeshAgent : public Component {
   // its path. False when no mesh is near.
   bool Warp(const Vector3& position);
 
-  // Length of the rest of the path; the straight distance while the path is still being found.
+  // Length of the rest of the path; the straight distance while it waits for a mesh.
   float remainingDistance() const { return remaining_; }
   const Vector3& velocity() const { return velocity_; }
   bool hasPath() const;
@@ -64,35 +65,23 @@ class NavMeshAgent : public Component {
  private:
   friend class NavigationSystem;
   enum class Motion { None, Following, Arrived, Failed };
-  struct AppliedParams {
-    float speed = -1, acceleration = -1, radius = -1, height = -1;
-    ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::NoObstacleAvoidance;
-    bool sampling = false;  // avoidance velocities are sampled this step
-    bool operator==(const AppliedParams&) const = default;
-  };
 
   // Kept by the navigation system.
   int crowdIndex_ = -1;
   size_t slot_ = static_cast<size_t>(-1);
   Vector3 destination_{0, 0, 0};
   bool hasDestination_ = false;
-  bool requestDue_ = false;  // the destination still has to be handed to the crowd
-  bool pending_ = false;     // the crowd is still searching for the path
+  bool requestDue_ = false;  // the destination still has to be planned (there is no mesh yet)
+  // A new path was planned and the crowd has not stepped along it yet: as with a search still
+  // under way, the agent has no path to report and stands.
+  bool pending_ = false;
   Motion motion_ = Motion::None;
   Vector3 requestedTarget_{0, 0, 0};  // the destination as snapped to the mesh
   float destinationOffset_ = 0;       // from destination_ to requestedTarget_
-  Vector3 searchedTarget_{0, 0, 0};   // where the last path search was asked to lead
-  bool slideDue_ = false;             // requestedTarget_ changed while that search ran
-  bool crowdHasTarget_ = false;       // the crowd agent still walks toward searchedTarget_
   bool halted_ = false;               // isStopped has been applied
-  Vector3 haltPosition_{0, 0, 0};
   Vector3 lastWritten_{0, 0, 0};      // where the system last put the object
   Vector3 velocity_{0, 0, 0};
   float remaining_ = 0;
-  AppliedParams applied_;
-  // Nothing near moves otherwise than this agent and no wall is near: sampling velocities to
-  // step round the others would only find the one it already wants.
-  bool movesWithNeighbours_ = false;
   bool placementFailureLogged_ = false;
 };
 

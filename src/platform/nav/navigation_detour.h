@@ -2,7 +2,6 @@
 // The Detour objects behind NavigationSystem and the small conversions its files share. Only the
 // navigation system's own source files include this header: nothing else sees Detour.
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -11,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/nav/steering_crowd.h"
 
 namespace bf {
 
@@ -22,16 +22,6 @@ inline const float kDestinationExtents[3] = {2.0f, 4.0f, 2.0f};
 inline const float* raw(const Vector3& v) { return &v.x; }
 inline Vector3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
-// Stops a crowd agent where it stands.
-inline void stand(dtCrowdAgent& ag) {
-  dtVset(ag.vel, 0, 0, 0);
-  dtVset(ag.nvel, 0, 0, 0);
-  dtVset(ag.dvel, 0, 0, 0);
-}
-
-struct CrowdDeleter {
-  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
 struct QueryDeleter {
   void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 };
@@ -41,8 +31,8 @@ struct QueryDeleter {
 struct NavigationSystem::Detour {
   NavMeshPtr mesh;
   std::unique_ptr<dtNavMeshQuery, nav_detail::QueryDeleter> query;
-  std::unique_ptr<dtCrowd, nav_detail::CrowdDeleter> crowd;
   dtQueryFilter filter;
+  SteeringCrowd crowd;
 
   // The mesh point nearest to point within extents, and its polygon.
   bool snap(const Vector3& point, const float* extents, dtPolyRef* ref, Vector3* onMesh) const {

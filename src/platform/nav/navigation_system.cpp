@@ -1,7 +1,7 @@
 // The navigation system's life: the mesh built for the active scene and released with it, the
-// agents registered with it, their requests, and the frame's crowd update. The crowd itself is in
-// nav_crowd.cpp, how agents walk and arrive in nav_agent_motion.cpp, the mesh queries in
-// nav_queries.cpp.
+// agents registered with it, their requests, and the frame's crowd update. Agents join and leave
+// the crowd in nav_crowd.cpp (its steering is steering_crowd.cpp), how agents walk and arrive is
+// in nav_agent_motion.cpp, the mesh queries in nav_queries.cpp.
 #include "platform/nav/navigation_system.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@ namespace bf {
 namespace {
 
 constexpr int kQueryNodes = 2048;
-constexpr int kFirstCrowdCapacity = 64;
 // Longer frames are walked in steps of at most this, so arrival is judged often enough that an
 // agent never runs far past its stopping distance.
 constexpr float kMaxCrowdStep = 1.0f / 20.0f;
@@ -39,6 +38,8 @@ NavigationSystem::~NavigationSystem() {
 
 bool NavigationSystem::hasNavMesh() const { return dt_->mesh != nullptr; }
 
+int NavigationSystem::crowdCapacity() const { return dt_->crowd.slots(); }
+
 void NavigationSystem::ClearNavMesh() {
   for (NavMeshAgent* a : agents_) {
     a->crowdIndex_ = -1;
@@ -46,11 +47,9 @@ void NavigationSystem::ClearNavMesh() {
     a->velocity_ = {0, 0, 0};
   }
   inCrowd_ = 0;
-  capacity_ = 0;
-  crowdMaxRadius_ = 0;
   polygonCount_ = 0;
   // The crowd and the query point into the mesh: release them first.
-  dt_->crowd.reset();
+  dt_->crowd.Reset(nullptr, nullptr, nullptr);
   dt_->query.reset();
   dt_->mesh.reset();
 }
@@ -83,7 +82,6 @@ bool NavigationSystem::BuildNavMesh() {
   for (NavMeshObstacle* o : Engine::current().FindObjectsOfType<NavMeshObstacle>())
     if (o->isActiveAndEnabled()) input.obstacles.push_back(o->WorldVolume());
 
-  const int capacity = std::max(capacity_, kFirstCrowdCapacity);
   ClearNavMesh();
   if (!any) return false;
 
@@ -94,16 +92,13 @@ bool NavigationSystem::BuildNavMesh() {
   }
   dt_->mesh = std::move(built.mesh);
   dt_->query.reset(dtAllocNavMeshQuery());
-  dt_->crowd.reset(dtAllocCrowd());
-  if (!dt_->query || dtStatusFailed(dt_->query->init(dt_->mesh.get(), kQueryNodes)) || !dt_->crowd) {
+  if (!dt_->query || dtStatusFailed(dt_->query->init(dt_->mesh.get(), kQueryNodes))) {
     Debug::Log("Navigation mesh not built: out of memory for its queries");
     ClearNavMesh();
     return false;
   }
   polygonCount_ = built.polygonCount;
-  float maxRadius = settings.agentRadius;
-  for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
-  recreateCrowd(capacity, maxRadius);
+  dt_->crowd.Reset(dt_->mesh.get(), dt_->query.get(), &dt_->filter);
   for (NavMeshAgent* a : agents_) place(*a, a->transform().position());
   return true;
 }
@@ -150,9 +145,7 @@ void NavigationSystem::ResetPath(NavMeshAgent& a) {
   a.motion_ = NavMeshAgent::Motion::None;
   a.remaining_ = 0;
   a.velocity_ = {0, 0, 0};
-  if (a.crowdIndex_ < 0) return;
-  forgetTarget(a);
-  nav_detail::stand(*dt_->crowd->getEditableAgent(a.crowdIndex_));
+  if (a.crowdIndex_ >= 0) dt_->crowd.ClearPath(a.crowdIndex_);
 }
 
 bool NavigationSystem::Warp(NavMeshAgent& a, const Vector3& position) {
@@ -168,7 +161,7 @@ void NavigationSystem::BeginFrame() {
 }
 
 void NavigationSystem::Update(float dt) {
-  if (!dt_->crowd) return;
+  if (!dt_->crowd.ready()) return;
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0 && !place(a, a.transform().position(), true)) continue;
@@ -180,7 +173,7 @@ void NavigationSystem::Update(float dt) {
   const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep - 1e-4f)));
   const float h = dt / static_cast<float>(steps);
   for (int s = 0; s < steps; ++s) {
-    dt_->crowd->update(h, nullptr);
+    dt_->crowd.Step(h);
     for (NavMeshAgent* a : agents_)
       if (a->crowdIndex_ >= 0) afterStep(*a);
   }

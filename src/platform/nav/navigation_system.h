@@ -1,6 +1,7 @@
 #pragma once
 // Navigation: one mesh for the active scene, built from its NavMeshSurface ground with its
-// NavMeshObstacle volumes cut out, and one crowd that walks every enabled NavMeshAgent on it.
+// NavMeshObstacle volumes cut out, and one crowd (steering_crowd.h, our own steering; Detour
+// answers the path questions) that walks every enabled NavMeshAgent on it.
 //
 // The mesh is built when a scene activates, and again at the start of the next frame whenever a
 // surface is added or removed later; it is released when its scene unloads. Agents advance once a
@@ -12,8 +13,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
-
-struct dtCrowdAgentParams;
 
 namespace bf {
 
@@ -44,7 +43,7 @@ class NavigationSystem : public EngineSystem {
 
   // Agents standing on the mesh now, and how many the crowd has room for before it grows.
   int crowdAgentCount() const { return inCrowd_; }
-  int crowdCapacity() const { return capacity_; }
+  int crowdCapacity() const;
   size_t registeredAgentCount() const { return agents_.size(); }
 
   void BeginFrame() override;
@@ -63,22 +62,16 @@ class NavigationSystem : public EngineSystem {
  private:
   struct Detour;  // the Detour objects (navigation_detour.h), kept out of this header
 
-  // The crowd (nav_crowd.cpp): agents join, leave and are carried over when it grows.
+  // The crowd (nav_crowd.cpp): agents join and leave it.
   bool place(NavMeshAgent& agent, const Vector3& at, bool reportFailure = true);
   void removeFromCrowd(NavMeshAgent& agent);
-  void recreateCrowd(int capacity, float maxRadius);
-  // The crowd's settings for an agent, from its fields; remembered so that changes are noticed.
-  static void crowdParams(NavMeshAgent& agent, dtCrowdAgentParams* out);
-  bool movesWithNeighbours(const NavMeshAgent& agent) const;
   void applyParams(NavMeshAgent& agent);
   void followExternalMove(NavMeshAgent& agent);
 
   // Walking and arriving (nav_agent_motion.cpp).
   void sync(NavMeshAgent& agent);
   void issueRequest(NavMeshAgent& agent);
-  bool slideEnd(NavMeshAgent& agent, const Vector3& target);
   void startSearch(NavMeshAgent& agent, std::uint64_t polyRef, const Vector3& target);  // polyRef: a Detour dtPolyRef
-  void forgetTarget(NavMeshAgent& agent);
   void halt(NavMeshAgent& agent);
   void arrive(NavMeshAgent& agent, float remaining);
   void afterStep(NavMeshAgent& agent);
@@ -87,8 +80,6 @@ class NavigationSystem : public EngineSystem {
   std::unique_ptr<Detour> dt_;
   std::vector<NavMeshAgent*> agents_;  // every enabled, active agent, on the mesh or waiting for one
   int inCrowd_ = 0;
-  int capacity_ = 0;
-  float crowdMaxRadius_ = 0;
   int polygonCount_ = 0;
   bool dirty_ = false;
 };

@@ -1,0 +1,52 @@
+#pragma once
+// A uniform grid over the ground (x and z) holding the crowd's agents where they stand, so an
+// agent's neighbours are found by looking at the cells around it instead of at every agent.
+// It is built afresh from the positions each step (a counting sort: two passes over the agents),
+// and holds the agents of a cell in slot order, so every query visits its neighbours in an order
+// that depends only on the positions and the slots: never on memory addresses.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace bf {
+
+class AgentGrid {
+ public:
+  // Rebuilds the grid over the agents whose `live` entry is set. cellSize is the side of a cell;
+  // a crowd spread wider than kMostCellsAcross cells gets bigger cells, so the grid stays small.
+  void Build(const std::vector<Vector3>& positions, const std::vector<std::uint8_t>& live, float cellSize);
+
+  // Calls visit(slot) for every agent in the cells that the square of half-side `range` around
+  // (x, z) touches; the caller measures the real distance.
+  template <typename Visit>
+  void ForEachNear(float x, float z, float range, Visit&& visit) const {
+    if (cellsX_ == 0) return;
+    const int x0 = cellOf(x - range, originX_, cellsX_), x1 = cellOf(x + range, originX_, cellsX_);
+    const int z0 = cellOf(z - range, originZ_, cellsZ_), z1 = cellOf(z + range, originZ_, cellsZ_);
+    for (int cz = z0; cz <= z1; ++cz)
+      for (int cx = x0; cx <= x1; ++cx) {
+        const auto cell = static_cast<size_t>(cz * cellsX_ + cx);
+        for (std::uint32_t e = cellStarts_[cell]; e < cellStarts_[cell + 1]; ++e) visit(entries_[e]);
+      }
+  }
+
+  static constexpr int kMostCellsAcross = 512;
+
+ private:
+  int cellOf(float v, float origin, int cells) const {
+    const float c = (v - origin) * inverseCell_;
+    if (!(c > 0)) return 0;
+    if (c >= static_cast<float>(cells - 1)) return cells - 1;
+    return static_cast<int>(c);
+  }
+
+  float originX_ = 0, originZ_ = 0;
+  float inverseCell_ = 1;
+  int cellsX_ = 0, cellsZ_ = 0;
+  std::vector<std::uint32_t> entries_;     // slots, by cell, and within a cell in slot order
+  std::vector<std::uint32_t> cellStarts_;  // where each cell's entries begin; one more at the end
+  std::vector<std::uint32_t> cellOfSlot_;  // scratch: each live slot's cell
+};
+
+}  // namespace bf

@@ -1,0 +1,223 @@
+// The crowd's step: neighbours from the grid, desired velocities from the path corners, avoidance
+// and separation, the acceleration limit, moving, pushing overlapping agents apart. Its slots,
+// paths and the mesh underfoot are in crowd_paths.cpp and crowd_surface.cpp.
+#include "platform/nav/steering_crowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/nav/nav_mesh_agent.h"
+
+namespace bf {
+
+namespace {
+
+// The grid's cells: about the reach of the separation and overlap queries, so those visit the
+// agent's cell and its eight neighbours.
+constexpr float kGridCell = 2.0f;
+// An agent heeds its kMostNeighbours nearest neighbours within this many of its radii.
+constexpr float kNeighbourReach = 12.0f;
+constexpr int kMostNeighbours = 6;
+// Separation adds up to this (metres a second) away from each neighbour, falling to nothing at
+// the neighbours' reach, averaged over them.
+constexpr float kSeparationWeight = 2.0f;
+// Avoidance looks at collisions due within the quality's lookahead (seconds) and keeps this much
+// room beyond the sum of the radii.
+constexpr float kAvoidanceRoom = 0.1f;
+constexpr float kAvoidanceGain = 1.5f;
+// Passes of pushing overlapping agents apart a step.
+constexpr int kOverlapPasses = 2;
+
+float lookahead(ObstacleAvoidanceType type) {
+  switch (type) {
+    case ObstacleAvoidanceType::NoObstacleAvoidance: return 0;
+    case ObstacleAvoidanceType::LowQualityObstacleAvoidance: return 1.0f;
+    case ObstacleAvoidanceType::MedQualityObstacleAvoidance: return 1.5f;
+    case ObstacleAvoidanceType::GoodQualityObstacleAvoidance: return 2.0f;
+    case ObstacleAvoidanceType::HighQualityObstacleAvoidance: return 2.5f;
+  }
+  return 0;
+}
+
+float flatLength(float x, float z) { return std::sqrt(x * x + z * z); }
+
+}  // namespace
+
+void SteeringCrowd::Step(float dt) {
+  if (live_ == 0 || !(dt > 0)) return;
+  grid_.Build(pos_, live_flags_, kGridCell);
+  const size_t n = pos_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (live_flags_[i] && !pinned_[i]) steer(i, dt);
+  for (size_t i = 0; i < n; ++i) {
+    if (!live_flags_[i] || pinned_[i]) {
+      moved_[i] = pos_[i];
+      continue;
+    }
+    // Toward the desired velocity by at most the acceleration, then on by the velocity.
+    const SteeringParams& p = params_[i];
+    float dx = desired_[i].x - vel_[i].x, dz = desired_[i].z - vel_[i].z;
+    const float change = flatLength(dx, dz), most = p.acceleration * dt;
+    if (change > most) {
+      dx *= most / change;
+      dz *= most / change;
+    }
+    vel_[i].x += dx;
+    vel_[i].z += dz;
+    vel_[i].y = 0;
+    moved_[i] = {pos_[i].x + vel_[i].x * dt, pos_[i].y, pos_[i].z + vel_[i].z * dt};
+  }
+  resolveOverlaps();
+  for (size_t i = 0; i < n; ++i) {
+    if (!live_flags_[i] || pinned_[i]) continue;
+    if (moved_[i].x != pos_[i].x || moved_[i].z != pos_[i].z) moveOnMesh(i, moved_[i]);
+    if (!paths_[i].corners.empty()) {
+      advanceCorners(i);
+      paths_[i].replanCooldown = std::max(paths_[i].replanCooldown - dt, 0.0f);
+    }
+  }
+}
+
+void SteeringCrowd::steer(size_t i, float) {
+  const SteeringParams& p = params_[i];
+  Path& path = paths_[i];
+  if (path.corners.empty()) {
+    desired_[i] = {0, 0, 0};
+    return;
+  }
+  const Vector3 me = pos_[i];
+  const Corner& corner = path.corners[path.next];
+  float dx = corner.point.x - me.x, dz = corner.point.z - me.z;
+  const float toCorner = flatLength(dx, dz);
+  float speed = p.speed;
+  const float left = toCorner + corner.tail;
+  if (p.brakeDistance > 0 && left < p.brakeDistance) speed *= left / p.brakeDistance;
+  // How far it walks before it stops: collisions further on do not concern it.
+  const float walk = std::max(left - p.stoppingDistance, 0.0f);
+  float vx = 0, vz = 0;
+  if (toCorner > 1e-5f) {
+    vx = dx / toCorner * speed;
+    vz = dz / toCorner * speed;
+  }
+
+  // Its nearest neighbours within reach, nearest first (ties to the earlier in grid order).
+  const float reach = kNeighbourReach * std::max(p.radius, 0.1f);
+  std::uint32_t near[kMostNeighbours];
+  float nearDist[kMostNeighbours];
+  int count = 0;
+  grid_.ForEachNear(me.x, me.z, reach, [&](std::uint32_t j) {
+    if (j == i) return;
+    const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
+    const float distSq = px * px + pz * pz;
+    if (distSq > reach * reach) return;
+    if (count == kMostNeighbours && distSq >= nearDist[count - 1]) return;
+    int k = count < kMostNeighbours ? count++ : count - 1;
+    for (; k > 0 && nearDist[k - 1] > distSq; --k) {
+      near[k] = near[k - 1];
+      nearDist[k] = nearDist[k - 1];
+    }
+    near[k] = j;
+    nearDist[k] = distSq;
+  });
+
+  // Separation: pushed away from each neighbour, the harder the nearer, averaged over them.
+  float sepX = 0, sepZ = 0;
+  int separating = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::uint32_t j = near[k];
+    const float dist = std::sqrt(nearDist[k]);
+    if (dist < 1e-3f) continue;
+    const float ratio = dist / reach;
+    const float weight = kSeparationWeight * (1.0f - ratio * ratio) / dist;
+    sepX += (me.x - pos_[j].x) * weight;
+    sepZ += (me.z - pos_[j].z) * weight;
+    ++separating;
+  }
+  if (separating > 0) {
+    // Braking toward its end, it heeds the others less and less (the square of the braking), so
+    // neighbours standing round the end never hold it short of it, creeping.
+    const float braking = speed / std::max(p.speed, 1e-6f);
+    const float scale = braking * braking / static_cast<float>(separating);
+    vx += sepX * scale;
+    vz += sepZ * scale;
+  }
+
+  // Avoidance: a neighbour it would run into within the lookahead (for its desired velocity
+  // against the other's velocity) bends its way aside, the more the sooner and the closer.
+  const float ahead = lookahead(p.avoidance);
+  float avoidX = 0, avoidZ = 0;
+  for (int k = 0; k < count && ahead > 0; ++k) {
+    const std::uint32_t j = near[k];
+    const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
+    const float rx = vx - vel_[j].x, rz = vz - vel_[j].z;
+    const float rr = rx * rx + rz * rz;
+    if (rr < 1e-6f) continue;
+    const float t = (px * rx + pz * rz) / rr;
+    if (t <= 0 || t > ahead || t * speed > walk) continue;
+    float cx = rx * t - px, cz = rz * t - pz;  // where it would be, seen from the other
+    const float room = p.radius + params_[j].radius + kAvoidanceRoom;
+    const float miss = flatLength(cx, cz);
+    if (miss >= room) continue;
+    if (miss < 1e-4f) {
+      // Head on: each steps to its own right, so two meeting agents pass each other.
+      const float rl = std::sqrt(rr);
+      cx = rz / rl;
+      cz = -rx / rl;
+    } else {
+      cx /= miss;
+      cz /= miss;
+    }
+    const float weight = (1.0f - t / ahead) * (room - miss) / room;
+    avoidX += cx * weight;
+    avoidZ += cz * weight;
+  }
+  vx += avoidX * kAvoidanceGain * speed;
+  vz += avoidZ * kAvoidanceGain * speed;
+  // Never faster than it means to walk.
+  const float length = flatLength(vx, vz);
+  if (length > speed && length > 0) {
+    vx *= speed / length;
+    vz *= speed / length;
+  }
+  desired_[i] = {vx, 0, vz};
+}
+
+void SteeringCrowd::resolveOverlaps() {
+  const size_t n = pos_.size();
+  std::vector<Vector3>& push = push_;
+  for (int pass = 0; pass < kOverlapPasses; ++pass) {
+    for (size_t i = 0; i < n; ++i) {
+      push[i] = {0, 0, 0};
+      if (!live_flags_[i] || pinned_[i]) continue;
+      const Vector3 me = moved_[i];
+      const float ri = params_[i].radius;
+      float sx = 0, sz = 0;
+      grid_.ForEachNear(me.x, me.z, ri + maxRadius_ + 0.5f, [&](std::uint32_t j) {
+        if (j == i) return;
+        const float together = ri + params_[j].radius;
+        float dx = me.x - moved_[j].x, dz = me.z - moved_[j].z;
+        const float distSq = dx * dx + dz * dz;
+        if (distSq >= together * together) return;
+        float dist = std::sqrt(distSq);
+        if (dist < 1e-4f) {
+          // On top of each other: the later slot steps aside along x, the earlier stays.
+          if (j > i) return;
+          dx = 1;
+          dz = 0;
+          dist = 1;
+        }
+        const float share = pinned_[j] ? 1.0f : 0.5f;
+        const float depth = (together - std::sqrt(distSq)) * share;
+        sx += dx / dist * depth;
+        sz += dz / dist * depth;
+      });
+      push[i] = {sx, 0, sz};
+    }
+    for (size_t i = 0; i < n; ++i) {
+      moved_[i].x += push[i].x;
+      moved_[i].z += push[i].z;
+    }
+  }
+}
+
+}  // namespace bf
