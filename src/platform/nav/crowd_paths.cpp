@@ -9,9 +9,12 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/nav/navigation_detour.h"
 #include "platform/nav/steering_crowd.h"
 
 namespace bf {
+
+using nav_detail::raw;
 
 namespace {
 
@@ -28,8 +31,6 @@ constexpr float kReplanInterval = 0.5f;
 // The end may move this far from where the way to it was last checked open before it is checked
 // again: a chased target moves a few centimetres a frame.
 constexpr float kUncheckedSlide = 0.25f;
-
-const float* raw(const Vector3& v) { return &v.x; }
 
 float flatDistance(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;

@@ -33,13 +33,12 @@ void RendererRegistry::Erase(std::vector<T*> RendererRegistry::*listOf, T& membe
 
 namespace {
 
-// The nearest enabled group at or above the object, leaving `skip` out.
+// The nearest group in a registry (so enabled on an active object) at or above the object,
+// leaving `skip` out.
 LodGroup* NearestGroup(const Transform* from, const LodGroup* skip = nullptr) {
   for (const Transform* t = from; t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* g = dynamic_cast<LodGroup*>(c.get()); g && g != skip && g->enabled() && !g->destroyPending() &&
-                                                      RendererRegistry::InRegistry(*g))
-        return g;
+      if (auto* g = dynamic_cast<LodGroup*>(c.get()); g && g != skip && RendererRegistry::InRegistry(*g)) return g;
   return nullptr;
 }
 
