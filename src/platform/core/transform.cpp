@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -45,7 +46,9 @@ Vector3 Transform::settledPosition() const {
 
 void Transform::setPosition(const Vector3& world) {
   Settle();
-  localPosition_ = parent_ ? parent_->settledInverseTransformPoint(world) : world;
+  const Vector3 local = parent_ ? parent_->settledInverseTransformPoint(world) : world;
+  if (std::memcmp(&local, &localPosition_, sizeof local) == 0) return;
+  localPosition_ = local;
   Moved(kPositionMoved);
 }
 
