@@ -24,6 +24,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 #include "platform/store/store.h"
 
 namespace simulate {
@@ -114,6 +115,8 @@ class LevelScene {
       error = std::string("--assets: ") + e.what();
       return false;
     }
+    // Nobody sees or touches this battle: its interface is laid out only if something asks.
+    bf::UiSystem::Get().SetLayoutEachFrame(false);
     auto catalogue = bf::Resources::Load<LevelData>(LevelManager::kCatalogueName);
     if (!catalogue) {
       error = std::string("the level catalogue \"") + LevelManager::kCatalogueName + "\" cannot be loaded";

@@ -18,6 +18,7 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_system.h"
 #include "screens/sandbox/sandbox_entry.h"
 
 namespace simulate {
@@ -89,6 +90,8 @@ bool RunSetup(const SetupOptions& options, SetupResult& result, std::string& err
     error = std::string("--assets: ") + e.what();
     return false;
   }
+  // Nobody sees or touches this battle: its interface is laid out only if something asks.
+  bf::UiSystem::Get().SetLayoutEachFrame(false);
   auto rules = bf::Resources::Load<SandboxRules>(SandboxRules::kAssetName);
   if (!rules) {
     error = std::string("the sandbox rules \"") + SandboxRules::kAssetName + "\" cannot be loaded";

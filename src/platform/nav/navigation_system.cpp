@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/nav/nav_mesh_obstacle.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation_detour.h"
@@ -85,7 +86,7 @@ bool NavigationSystem::BuildNavMesh() {
   ClearNavMesh();
   if (!any) return false;
 
-  NavBuildResult built = BakeNavMesh(input, settings);
+  NavBuildResult built = BakeNavMeshKept(input, settings);
   if (!built.mesh) {
     Debug::Log("Navigation mesh not built: " + built.error);
     return false;

@@ -171,7 +171,7 @@ class Walk {
 
 const UiDrawList& UiDrawList::Current() {
   static const UiDrawList none;
-  const UiSystem* ui = UiSystem::Find();
+  UiSystem* ui = UiSystem::Find();
   return ui ? ui->drawList() : none;
 }
 
@@ -213,14 +213,7 @@ void UiSystem::walkCanvas(Canvas& canvas) {
 
 void UiSystem::Refresh() {
   elements_.clear();
-  entryIndex_.clear();
   for (Canvas* c : rootCanvases()) walkCanvas(*c);
-  for (size_t i = 0; i < elements_.size(); ++i) entryIndex_[elements_[i].graphic] = i;
-}
-
-const UiElementEntry* UiSystem::EntryOf(const Graphic* graphic) const {
-  auto it = entryIndex_.find(graphic);
-  return it == entryIndex_.end() ? nullptr : &elements_[it->second];
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p, bool relayout) {
@@ -233,6 +226,11 @@ std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& p, bool relayout) {
     if (std::find(hits.begin(), hits.end(), o) == hits.end()) hits.push_back(o);
   }
   return hits;
+}
+
+const UiDrawList& UiSystem::drawList() {
+  if (!layoutEachFrame_) BuildDrawList();
+  return drawList_;
 }
 
 void UiSystem::BuildDrawList() {
@@ -278,13 +276,14 @@ void UiSystem::CancelPointer(int id) {
   updateHover(id, {0, 0}, nullptr);
 }
 
-void UiSystem::LateFrame() { BuildDrawList(); }
+void UiSystem::LateFrame() {
+  if (layoutEachFrame_) BuildDrawList();
+}
 
 void UiSystem::ObjectDestroying(GameObject& object) {
   // The draw list and the entries may point at the object's graphics: forget them now.
   if (object.GetComponent<Graphic>()) {
     elements_.clear();
-    entryIndex_.clear();
   }
 }
 

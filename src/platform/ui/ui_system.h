@@ -52,16 +52,18 @@ class UiSystem : public EngineSystem {
   // What covers the screen's edges, for the layout to keep clear of.
   ScreenCovers& covers() { return covers_; }
   const std::vector<UiElementEntry>& elements() const { return elements_; }
-  // The entry of a graphic as of the last Refresh, or nullptr when it was not visible.
-  const UiElementEntry* EntryOf(const Graphic* graphic) const;
   // The objects of the graphics under a screen point that take the pointer, top-most first.
   // Lays the interface out first unless relayout is false (several casts in a row).
   std::vector<GameObject*> RaycastAll(const Vector2& screenPoint, bool relayout = true);
 
-  // The quads of the last frame, in drawing order.
-  const UiDrawList& drawList() const { return drawList_; }
-  // Lays out and fills the draw list now (the frame does this in LateFrame).
+  // The quads of the last frame, in drawing order (of this moment when frames do not lay out).
+  const UiDrawList& drawList();
+  // Lays out and fills the draw list now.
   void BuildDrawList();
+  // Whether each frame lays the interface out (the default). A battle fought headless, which no
+  // one sees or touches, turns it off: the interface is then laid out only when something asks
+  // (a hit test, the draw list, the driver's queries).
+  void SetLayoutEachFrame(bool each) { layoutEachFrame_ = each; }
 
   // Pointer routing (see pointer_events.h). Down returns true when the interface took it.
   bool PointerDown(int id, const Vector2& p);
@@ -94,8 +96,8 @@ class UiSystem : public EngineSystem {
 
   std::vector<Handle<Canvas>> canvases_;
   std::vector<UiElementEntry> elements_;
-  std::map<const Graphic*, size_t> entryIndex_;
   UiDrawList drawList_;
+  bool layoutEachFrame_ = true;
   std::map<int, PointerState> pointers_;
   std::map<int, Handle<Component>> hover_;
 };
