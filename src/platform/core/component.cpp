@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  ++detail::activityChanges;
   if (!awoken_ || !owner_->activeInHierarchy()) return;
   Engine::current().componentActivityChanged(this, on);
 }

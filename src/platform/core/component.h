@@ -11,6 +11,13 @@
 
 namespace bf {
 
+namespace detail {
+// Counts every change of a component's enabled flag or an object's activity in the hierarchy,
+// so the engine can tell that components waiting, inactive, to start are still inactive.
+inline uint64_t activityChanges = 0;
+}  // namespace detail
+
+
 class GameObject;
 class Transform;
 class Collider;

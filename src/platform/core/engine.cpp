@@ -134,6 +134,9 @@ void Engine::componentActivityChanged(Component* c, bool nowActive) {
 }
 
 void Engine::RunPendingStarts() {
+  // A queue that holds just the components the last pass found inactive, when nothing has
+  // changed activity since, has nothing to start: a battle's hidden parts wait there all along.
+  if (pendingStarts_.size() == waitingStarts_ && detail::activityChanges == waitingSince_) return;
   while (!pendingStarts_.empty()) {
     std::vector<Handle<Component>> batch;
     batch.swap(pendingStarts_);
@@ -153,6 +156,8 @@ void Engine::RunPendingStarts() {
     }
     if (!progressed) break;
   }
+  waitingStarts_ = pendingStarts_.size();
+  waitingSince_ = detail::activityChanges;
 }
 
 namespace {

@@ -204,6 +204,9 @@ class Engine {
   PhaseList phases_[3];
   size_t liveComponents_ = 0;
   std::vector<Handle<Component>> pendingStarts_;
+  // What the last pass over pendingStarts_ left: how many, all inactive, as of which change.
+  size_t waitingStarts_ = 0;
+  uint64_t waitingSince_ = 0;
   std::vector<Handle<Object>> destroyQueue_;
   struct DelayedDestroy {
     Handle<Object> target;

@@ -45,6 +45,7 @@ void GameObject::refreshActivity(bool notify) {
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++detail::activityChanges;
   if (notify && Engine::exists()) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
