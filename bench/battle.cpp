@@ -1,7 +1,11 @@
 // Whole battles of the shipped catalogue, headless, through the same path as `bannerfield
-// simulate`: the first level with a handful of troops, and the last level (an 8 × 8 army) against
-// a full 6 × 6 grid and the hero. Reports battle frames per second of machine time.
+// simulate`: the first level with a handful of troops, and the largest level (the last of those
+// with the most orcs) against a full 6 × 6 grid and the hero. Reports battle frames per second of
+// machine time; 60 of them are one second of play.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/simulate.h"
 #include "platform/core/log.h"
@@ -17,9 +21,26 @@ simulate::Options SmallBattle() {
   return o;
 }
 
+// The catalogue's level with the most orcs; the later of two as large.
+int LargestLevel() {
+  std::ifstream file(std::string(BF_SOURCE_ASSETS_DIR) + "/resources/Level data.json");
+  const nlohmann::json catalogue = nlohmann::json::parse(file, nullptr, false);
+  if (!catalogue.is_object() || !catalogue.contains("levels")) return 0;
+  int largest = 0;
+  size_t most = 0;
+  for (size_t i = 0; i < catalogue["levels"].size(); ++i) {
+    const size_t orcs = catalogue["levels"][i].value("units", nlohmann::json::array()).size();
+    if (orcs >= most) {
+      most = orcs;
+      largest = static_cast<int>(i);
+    }
+  }
+  return largest;
+}
+
 simulate::Options LargestBattle() {
   simulate::Options o;
-  o.level = 29;
+  o.level = LargestLevel();
   const int kinds[] = {2, 1, 0, 4, 3};
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) o.placements.push_back({kinds[(i * 6 + j) % 5], i, j});
@@ -42,14 +63,15 @@ void RunBattles(benchmark::State& state, const simulate::Options& options) {
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["frames_per_battle"] = static_cast<double>(result.frames);
+  state.counters["level"] = options.level;
   state.counters["units"] = static_cast<double>(result.placed + result.enemiesKilled + result.enemiesLeft);
 }
 
 void BM_BattleFirstLevel(benchmark::State& state) { RunBattles(state, SmallBattle()); }
-void BM_BattleLastLevelFullGrid(benchmark::State& state) { RunBattles(state, LargestBattle()); }
+void BM_BattleLargestLevelFullGrid(benchmark::State& state) { RunBattles(state, LargestBattle()); }
 
 BENCHMARK(BM_BattleFirstLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleLastLevelFullGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleLargestLevelFullGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
