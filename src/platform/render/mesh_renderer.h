@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/shared_name.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
 
@@ -33,7 +34,7 @@ class MeshRenderer : public Component {
   RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
   LodGroup* group_ = nullptr;                       // the group whose list holds it, if any
   size_t registrySlot_ = static_cast<size_t>(-1);  // place in that list
-  mutable std::string resolvedName_;
+  mutable SharedName resolvedName_;  // the name resolved_ was found by
   mutable const MeshData* resolved_ = nullptr;
   mutable bool resolvedOnce_ = false;
 };
