@@ -27,6 +27,12 @@ class SharedName {
   friend bool operator==(const SharedName& a, std::string_view b) { return *a.text_ == b; }
   friend bool operator==(const SharedName& a, const std::string& b) { return *a.text_ == b; }
   friend bool operator==(const SharedName& a, const char* b) { return *a.text_ == b; }
+  friend std::string operator+(const SharedName& a, std::string_view b) { return a.str() + std::string(b); }
+  friend std::string operator+(std::string_view a, const SharedName& b) { return std::string(a) + b.str(); }
+  friend std::string operator+(const SharedName& a, const char* b) { return a.str() + b; }
+  friend std::string operator+(const char* a, const SharedName& b) { return a + b.str(); }
+  friend std::string operator+(const SharedName& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const std::string& a, const SharedName& b) { return a + b.str(); }
   friend std::ostream& operator<<(std::ostream& out, const SharedName& n) { return out << *n.text_; }
 
   // The program's one copy of that text; it stays for the rest of the run.
