@@ -49,7 +49,7 @@ class EventOf {
  private:
   struct Entry {
     Handler handler;
-    std::shared_ptr<bf::LifeToken> owner;
+    bf::LifeRef owner;
   };
   std::deque<Entry> handlers_;
 };

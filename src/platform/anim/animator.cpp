@@ -56,8 +56,8 @@ Animator::~Animator() { releaseParts(); }
 void Animator::OnDestroy() {
   // Parts that stay (the animator alone removed) stand as its last frame posed them; a unit
   // destroyed whole is not posed on its way out.
-  const bool partsStay = std::any_of(parts_.begin(), parts_.end(), [](const auto& p) {
-    const GameObject* o = p.second.object.get();
+  const bool partsStay = std::any_of(parts_.begin(), parts_.end(), [](const Part& p) {
+    const GameObject* o = p.object.get();
     return o && !o->destroyPending();
   });
   if (partsStay) WritePendingPose();
@@ -80,27 +80,31 @@ void Animator::poseLater() {
 
 void Animator::releaseParts() {
   posePending_ = false;
-  for (auto& [path, part] : parts_)
+  for (Part& part : parts_)
     if (GameObject* o = part.object.get(); o && o->transform().posedBy() == this) o->transform().setPosedBy(nullptr);
 }
 
 void Animator::bindParts() {
   const AnimationController* c = controller.get();
-  if (!c || bound_ == c) return;
+  if (!c || bound_.get() == c) return;
   // The rest poses below are read as the parts stand after the pose of the clip played so far.
   WritePendingPose();
   releaseParts();
   // Another controller than the one bound: its tracks may name other parts. A part found before
   // keeps the rest pose it was found in.
-  bound_ = c;
-  std::vector<std::pair<std::string, Part>> before = std::move(parts_);
+  std::shared_ptr<const AnimationController> before = std::move(bound_);
+  std::vector<Part> beforeParts = std::move(parts_);
+  bound_ = controller.asset;
   parts_.clear();
   parts_.reserve(c->partPaths().size());
   for (const std::string& path : c->partPaths()) {
-    auto known = std::find_if(before.begin(), before.end(), [&](const auto& p) { return p.first == path; });
-    if (known != before.end()) {
-      parts_.push_back(*known);
-      continue;
+    if (before) {
+      const std::vector<std::string>& beforePaths = before->partPaths();
+      auto known = std::find(beforePaths.begin(), beforePaths.end(), path);
+      if (known != beforePaths.end()) {
+        parts_.push_back(beforeParts[static_cast<size_t>(known - beforePaths.begin())]);
+        continue;
+      }
     }
     Transform* t = (path.empty() || path == ".") ? &transform() : transform().Find(path);
     Part p;
@@ -110,9 +114,9 @@ void Animator::bindParts() {
       p.restRotation = t->localRotation();
       p.restScale = t->localScale();
     }
-    parts_.emplace_back(path, p);
+    parts_.push_back(p);
   }
-  for (auto& [path, part] : parts_) {
+  for (Part& part : parts_) {
     GameObject* o = part.object.get();
     if (!o) continue;
     if (o->transform().posedBy() && o->transform().posedBy() != this) {
@@ -197,7 +201,7 @@ void Animator::applyPose() {
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {
     const AnimTrack& track = clip_->tracks[i];
     const AnimationController::TrackBinding& b = (*clipTracks_)[i];
-    const Part& p = parts_[b.part].second;
+    const Part& p = parts_[b.part];
     GameObject* o = p.object.get();
     if (!o) continue;
     // A value the track leaves at rest is still put back (something else may have moved it),

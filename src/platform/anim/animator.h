@@ -12,6 +12,7 @@
 // only noted, so a battle fought headless poses nothing. Whatever reads a part sees what writing
 // the pose at once would have left there: a state change writes the pose of the state left first,
 // as a part the next state does not move keeps it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,10 @@ class Animator : public Component, public DeferredPose {
   const AnimClip* clip_ = nullptr;
   const std::vector<AnimationController::TrackBinding>* clipTracks_ = nullptr;  // of clip_
   float time_ = 0;
-  std::vector<std::pair<std::string, Part>> parts_;  // as the bound controller's partPaths()
-  const AnimationController* bound_ = nullptr;
+  // One per path of the bound controller's partPaths(), in that order; the controller is kept
+  // with them, so the paths need no copy of their own in every animator.
+  std::vector<Part> parts_;
+  std::shared_ptr<const AnimationController> bound_;
   // Some part is posed by another animator too: this one writes its poses at once.
   bool posesAtOnce_ = false;
 };

@@ -15,6 +15,7 @@
 
 #include "platform/assets/field_copy.h"
 #include "platform/assets/load_context.h"
+#include "platform/core/shared_name.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -96,6 +97,16 @@ template <>
 struct JsonCodec<std::string> {
   static void Read(std::string& out, const json& j, LoadContext& ctx, const std::string& path) {
     codec::ReadString(out, j, ctx, path);
+  }
+};
+
+template <>
+struct JsonCodec<SharedName> {
+  static void Read(SharedName& out, const json& j, LoadContext& ctx, const std::string& path) {
+    std::string text = out;
+    const size_t before = ctx.errors.size();
+    codec::ReadString(text, j, ctx, path);
+    if (ctx.errors.size() == before) out = text;
   }
 };
 

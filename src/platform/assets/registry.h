@@ -139,9 +139,9 @@ TypeBuilder<T> RegisterComponent(const std::string& name) {
   TypeInfo info;
   info.name = name;
   info.type = typeid(T);
-  info.makeComponent = [name] {
+  info.makeComponent = [typeName = SharedName(name)] {
     auto c = std::make_unique<T>();
-    c->setTypeName(name);
+    c->setTypeName(typeName);
     return std::unique_ptr<Component>(std::move(c));
   };
   return TypeBuilder<T>(TypeRegistry::Get().Add(TypeKind::Component, std::move(info)));

@@ -8,6 +8,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/shared_name.h"
 
 namespace bf {
 
@@ -79,26 +80,28 @@ class Component : public Object {
 
   // Registered type name ("CoinManager"), set when made through the registry.
   const std::string& typeName() const { return typeName_; }
-  void setTypeName(std::string n) { typeName_ = std::move(n); }
+  void setTypeName(SharedName n) { typeName_ = n; }
 
  private:
   static constexpr unsigned char kInheritsFixedUpdate = 1, kInheritsUpdate = 2, kInheritsLateUpdate = 4;
+  // Laid out so the small members fill the gaps: a battle holds hundreds of thousands of these.
   unsigned char inheritedHooks_ = 0;  // the per-frame hooks this component has no code of its own for
+  bool enabled_ = true;
+  bool awoken_ = false;
   // Its places in the engine's list of behaviours and in the lists of its per-frame phases.
   static constexpr uint32_t kNoSlot = 0xffffffffu;
   uint32_t behaviourSlot_ = kNoSlot;
   uint32_t phaseSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool startQueued_ = false;
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;
   GameObject* owner_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
-  bool startQueued_ = false;
-  std::string typeName_;
-  std::vector<std::shared_ptr<RoutineTask>> routines_;
+  SharedName typeName_;  // one copy of each type's name for all its components
+  // The routines it runs; made at its first routine, as most components never start one.
+  std::unique_ptr<std::vector<std::shared_ptr<RoutineTask>>> routines_;
 };
 
 }  // namespace bf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/app/cursor.h"
 #include "platform/core/log.h"
@@ -64,7 +65,16 @@ void Engine::awaken(Component* c) {
   c->awoken_ = true;
   c->behaviourSlot_ = static_cast<uint32_t>(behaviours_.size());
   behaviours_.push_back(c);
+  static constexpr unsigned char kHooks[3] = {Component::kInheritsFixedUpdate, Component::kInheritsUpdate,
+                                              Component::kInheritsLateUpdate};
+  const auto known = inheritedByType_.find(std::type_index(typeid(*c)));
+  const unsigned char inherited = known != inheritedByType_.end() ? known->second : 0;
   for (int phase = 0; phase < 3; ++phase) {
+    if (inherited & kHooks[phase]) {
+      // Calling it would only find again that it has no code of its own there.
+      c->inheritedHooks_ |= kHooks[phase];
+      continue;
+    }
     c->phaseSlots_[phase] = static_cast<uint32_t>(phases_[phase].members.size());
     phases_[phase].members.push_back(c);
   }
@@ -176,6 +186,7 @@ void Engine::forEachBehaviour(int phase, Fn&& fn) {
     Component* c = list.members[i];
     if (!c) continue;
     if (c->inheritedHooks_ & hook) {
+      inheritedByType_[std::type_index(typeid(*c))] |= hook;
       list.members[i] = nullptr;
       c->phaseSlots_[phase] = Component::kNoSlot;
       ++list.nulled;

@@ -202,6 +202,9 @@ class Engine {
     size_t nulled = 0;
   };
   PhaseList phases_[3];
+  // The hooks each component type was found to have no code of its own for: what one component
+  // showed holds for every other of its type, so those join only the phases they work in.
+  std::unordered_map<std::type_index, unsigned char> inheritedByType_;
   size_t liveComponents_ = 0;
   std::vector<Handle<Component>> pendingStarts_;
   // What the last pass over pendingStarts_ left: how many, all inactive, as of which change.

@@ -7,20 +7,33 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/shared_name.h"
 #include "platform/core/transform.h"
 
 namespace bf {
 
 class Scene;
 
+// The tag of an object that was given none.
+inline const SharedName& UntaggedTag() {
+  static const SharedName untagged("Untagged");
+  return untagged;
+}
+
 class GameObject : public Object {
+  // These come first so they fill the room at the end of an Object: a battle holds half a
+  // million objects.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool underConstruction_ = false;
+
  public:
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
 
-  std::string name;
-  std::string tag = "Untagged";
   int layer = 0;
+  std::string name;
+  SharedName tag = UntaggedTag();  // one copy of each tag for every object that has it
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -108,9 +121,6 @@ class GameObject : public Object {
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool underConstruction_ = false;
   size_t sceneIndex_ = 0;
 };
 

@@ -1,14 +1,47 @@
 #pragma once
 // Base of everything that lives in a scene, and the handles that notice when it is gone.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace bf {
 
 // Shared by an object and every handle to it; flips to false when the object is destroyed.
 struct LifeToken {
   bool alive = true;
+  uint32_t holders = 0;  // the object and the handles that keep this token
+};
+
+// A counted hold on a LifeToken, as small as a pointer. A battle keeps hundreds of thousands of
+// objects, each with its token: the tokens come from blocks of many instead of a heap block each.
+// Scene objects belong to one thread, so the count needs no atomics.
+class LifeRef {
+ public:
+  LifeRef() = default;
+  LifeRef(std::nullptr_t) {}
+  // A fresh token that is alive, held by the new LifeRef alone.
+  static LifeRef Make();
+  LifeRef(const LifeRef& other) : token_(other.token_) {
+    if (token_) ++token_->holders;
+  }
+  LifeRef(LifeRef&& other) noexcept : token_(std::exchange(other.token_, nullptr)) {}
+  LifeRef& operator=(LifeRef other) noexcept {
+    std::swap(token_, other.token_);
+    return *this;
+  }
+  ~LifeRef() {
+    if (token_ && --token_->holders == 0) Release(token_);
+  }
+
+  LifeToken* get() const { return token_; }
+  LifeToken* operator->() const { return token_; }
+  explicit operator bool() const { return token_ != nullptr; }
+
+ private:
+  static void Release(LifeToken* token);
+  LifeToken* token_ = nullptr;
 };
 
 class Object {
@@ -18,7 +51,7 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+  const LifeRef& lifeToken() const { return life_; }
   // True once Destroy() was asked for; the object still exists until the end of the frame.
   bool destroyPending() const { return destroyPending_; }
   unsigned long instanceId() const { return id_; }
@@ -29,7 +62,7 @@ class Object {
  private:
   friend class Engine;
   friend class GameObject;
-  std::shared_ptr<LifeToken> life_;
+  LifeRef life_;
   unsigned long id_;
   bool destroyPending_ = false;
 };
@@ -62,7 +95,7 @@ class Handle {
 
  private:
   T* ptr_ = nullptr;
-  std::shared_ptr<LifeToken> life_;
+  LifeRef life_;
 };
 
 template <class To, class From>

@@ -126,7 +126,10 @@ RoutineRef RoutineScheduler::Start(Component* owner, Routine routine) {
   task->owner = owner;
   task->root.promise().task = task.get();
   tasks_.push_back(task);
-  if (owner) owner->routines_.push_back(task);
+  if (owner) {
+    if (!owner->routines_) owner->routines_ = std::make_unique<std::vector<std::shared_ptr<RoutineTask>>>();
+    owner->routines_->push_back(task);
+  }
   RoutineRef ref;
   ref.task_ = task;
   resume(task);
@@ -149,7 +152,7 @@ void RoutineScheduler::finish(RoutineTask& task) {
   task.done = true;
   ++deadCount_;
   if (Component* owner = task.owner) {
-    auto& list = owner->routines_;
+    auto& list = *owner->routines_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &task; }), list.end());
     task.owner = nullptr;
   }
@@ -162,8 +165,8 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
 }
 
 void RoutineScheduler::StopAllOwnedBy(Component* owner) {
-  if (owner->routines_.empty()) return;
-  auto owned = owner->routines_;  // finish() edits the owner's list
+  if (!owner->routines_ || owner->routines_->empty()) return;
+  auto owned = *owner->routines_;  // finish() edits the owner's list
   for (auto& t : owned) Stop(t);
 }
 

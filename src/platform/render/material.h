@@ -8,6 +8,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/core/math.h"
+#include "platform/core/shared_name.h"
 
 namespace bf {
 
@@ -15,7 +16,7 @@ struct Material {
   Color color{1, 1, 1, 1};
   // A built-in texture ("white", "checker", "grid", "noise") or textures/<name>.png in the assets
   // folder; empty for none.
-  std::string texture;
+  SharedName texture;  // a name many materials share, kept once
   Vector2 tiling{1, 1};       // texture repeats across the mesh's texture coordinates
   // Alpha-blended after the opaque scene (color.a, texture alpha); a colour with alpha below 1
   // is blended as well, so a half-faded unit never shows as a solid one.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/shared_name.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
 
@@ -16,11 +17,15 @@ class RendererRegistry;
 
 class MeshRenderer : public Component {
  public:
-  std::string mesh = "box";  // a name from MeshNames()
+  SharedName mesh = BoxMesh();  // a name from MeshNames(), kept once for all renderers
   Material material;
   bool castShadows = true;
   bool receiveShadows = true;
 
+ private:
+  mutable bool resolvedOnce_ = false;  // here, beside the flags above, to fill their word
+
+ public:
   // The shape named by `mesh`, or nullptr when there is none of that name.
   const MeshData* meshData() const;
 
@@ -29,13 +34,16 @@ class MeshRenderer : public Component {
   void OnTransformParentChanged() override;
 
  private:
+  static const SharedName& BoxMesh() {
+    static const SharedName box("box");
+    return box;
+  }
   friend class RendererRegistry;
   RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
   LodGroup* group_ = nullptr;                       // the group whose list holds it, if any
   size_t registrySlot_ = static_cast<size_t>(-1);  // place in that list
-  mutable std::string resolvedName_;
+  mutable SharedName resolvedName_;  // the name resolved_ was found by
   mutable const MeshData* resolved_ = nullptr;
-  mutable bool resolvedOnce_ = false;
 };
 
 }  // namespace bf

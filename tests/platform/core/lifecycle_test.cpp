@@ -1,6 +1,7 @@
 // Engine semantics the game relies on: hook order, creation at run time, destruction, activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,43 @@ TEST_F(Lifecycle, ComponentLookupFindsDerivedTypesOnChildrenAndParents) {
   EXPECT_EQ(root->GetComponentsInChildren<Base>(true).size(), 2u);
   EXPECT_EQ(bf::GameObject::Find("root/mid/leaf"), nullptr);  // inactive objects are not found
   EXPECT_EQ(engine.activeScene().FindPath("root/mid/leaf"), leaf);
+}
+
+TEST_F(Lifecycle, HandlesToDestroyedObjectsStayEmptyWhileManyObjectsAreMadeAfterThem) {
+  std::vector<bf::Handle<bf::GameObject>> gone;
+  std::vector<bf::Handle<Recorder>> goneParts;
+  for (int i = 0; i < 300; ++i) {
+    bf::GameObject* o = engine.CreateGameObject("gone");
+    gone.emplace_back(o);
+    goneParts.emplace_back(o->AddComponent<Recorder>());
+    bf::Destroy(o);
+  }
+  frame();
+  const bf::Handle<bf::GameObject> copied = gone.front();  // a copy made after the death
+  std::vector<bf::Handle<bf::GameObject>> made;
+  for (int i = 0; i < 20000; ++i) made.emplace_back(engine.CreateGameObject("made"));
+  for (size_t i = 0; i < gone.size(); ++i) {
+    EXPECT_FALSE(gone[i]) << "handle " << i;
+    EXPECT_FALSE(goneParts[i]) << "handle " << i;
+  }
+  EXPECT_FALSE(copied);
+  EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& h) { return static_cast<bool>(h); }));
+}
+
+struct NoFrameCode : bf::Component {};
+struct FrameCodeBelow : NoFrameCode {
+  void Update() override { journal.push_back("update below"); }
+};
+
+TEST_F(Lifecycle, AClassWithItsOwnUpdateIsCalledAfterItsBaseWasFoundToHaveNone) {
+  engine.CreateGameObject("plain")->AddComponent<NoFrameCode>();
+  frame();
+  frame();
+  engine.CreateGameObject("more plain")->AddComponent<NoFrameCode>();
+  engine.CreateGameObject("below")->AddComponent<FrameCodeBelow>();
+  frame();
+  frame();
+  EXPECT_EQ(countOf("update below"), 2u);
 }
 
 TEST_F(Lifecycle, ObjectsMarkedToSurviveLoadsOutliveTheirScene) {
