@@ -104,21 +104,7 @@ void SteeringCrowd::steer(size_t i, float) {
   const float reach = kNeighbourReach * std::max(p.radius, 0.1f);
   std::uint32_t near[kMostNeighbours];
   float nearDist[kMostNeighbours];
-  int count = 0;
-  grid_.ForEachNear(me.x, me.z, reach, [&](std::uint32_t j) {
-    if (j == i) return;
-    const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
-    const float distSq = px * px + pz * pz;
-    if (distSq > reach * reach) return;
-    if (count == kMostNeighbours && distSq >= nearDist[count - 1]) return;
-    int k = count < kMostNeighbours ? count++ : count - 1;
-    for (; k > 0 && nearDist[k - 1] > distSq; --k) {
-      near[k] = near[k - 1];
-      nearDist[k] = nearDist[k - 1];
-    }
-    near[k] = j;
-    nearDist[k] = distSq;
-  });
+  const int count = grid_.Nearest(me.x, me.z, reach, static_cast<std::uint32_t>(i), kMostNeighbours, near, nearDist);
 
   // Separation: pushed away from each neighbour, the harder the nearer, averaged over them.
   float sepX = 0, sepZ = 0;
