@@ -22,15 +22,25 @@ class AgentGrid {
   // (x, z) touches; the caller measures the real distance.
   template <typename Visit>
   void ForEachNear(float x, float z, float range, Visit&& visit) const {
+    ForEachEntryNear(x, z, range, [&](std::uint32_t e) { visit(entries_[e]); });
+  }
+  // The same visit by entry (see slotOf), in the same order: entries are numbered in that order,
+  // so a caller may keep its own arrays by entry and read them in sequence.
+  template <typename Visit>
+  void ForEachEntryNear(float x, float z, float range, Visit&& visit) const {
     if (cellsX_ == 0) return;
     const int x0 = cellOf(x - range, originX_, cellsX_), x1 = cellOf(x + range, originX_, cellsX_);
     const int z0 = cellOf(z - range, originZ_, cellsZ_), z1 = cellOf(z + range, originZ_, cellsZ_);
-    for (int cz = z0; cz <= z1; ++cz)
-      for (int cx = x0; cx <= x1; ++cx) {
-        const auto cell = static_cast<size_t>(cz * cellsX_ + cx);
-        for (std::uint32_t e = cellStarts_[cell]; e < cellStarts_[cell + 1]; ++e) visit(entries_[e]);
-      }
+    for (int cz = z0; cz <= z1; ++cz) {
+      const auto row = static_cast<size_t>(cz * cellsX_);
+      const std::uint32_t first = cellStarts_[row + static_cast<size_t>(x0)];
+      const std::uint32_t last = cellStarts_[row + static_cast<size_t>(x1) + 1];
+      // A row's cells lie next to each other: their entries are one run.
+      for (std::uint32_t e = first; e < last; ++e) visit(e);
+    }
   }
+  size_t entryCount() const { return entries_.size(); }
+  std::uint32_t slotOf(std::uint32_t entry) const { return entries_[entry]; }
 
   // The `most` (at most kMostNearest) agents nearest to (x, z) within `reach` of it, other than
   // slot `self`, nearest first and of two as near the one ForEachNear visits first: what

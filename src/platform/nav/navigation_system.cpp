@@ -98,6 +98,7 @@ bool NavigationSystem::BuildNavMesh() {
     return false;
   }
   polygonCount_ = built.polygonCount;
+  ++meshGeneration_;
   dt_->crowd.Reset(dt_->mesh.get(), dt_->query.get(), &dt_->filter);
   for (NavMeshAgent* a : agents_) place(*a, a->transform().position());
   return true;
@@ -174,11 +175,17 @@ void NavigationSystem::Update(float dt) {
   const float h = dt / static_cast<float>(steps);
   for (int s = 0; s < steps; ++s) {
     dt_->crowd.Step(h);
+    if (s + 1 == steps) break;
     for (NavMeshAgent* a : agents_)
       if (a->crowdIndex_ >= 0) afterStep(*a);
   }
+  // After the last step each agent is judged and written back in one visit: both touch only the
+  // agent itself and its own slot of the crowd.
   for (NavMeshAgent* a : agents_)
-    if (a->crowdIndex_ >= 0) writeBack(*a, dt);
+    if (a->crowdIndex_ >= 0) {
+      afterStep(*a);
+      writeBack(*a, dt);
+    }
 }
 
 void NavigationSystem::SceneActivated(Scene&) { BuildNavMesh(); }
