@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_obstacle.h"
@@ -22,6 +23,23 @@ constexpr int kQueryNodes = 2048;
 // Longer frames are walked in steps of at most this, so arrival is judged often enough that an
 // agent never runs far past its stopping distance.
 constexpr float kMaxCrowdStep = 1.0f / 20.0f;
+
+// A frame visits every agent and its object, each in memory of its own: waiting for each in turn
+// costs more than the work on it. The ones a few places ahead are asked for early, so their
+// memory arrives while this one is worked on (the agent first, its object once the agent, which
+// points to it, is at hand).
+constexpr size_t kAgentsAhead = 16;
+constexpr size_t kObjectsAhead = 8;
+
+void prefetchBytes(const void* at, size_t bytes) {
+  const char* p = static_cast<const char*>(at);
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
+void prefetchAhead(const std::vector<NavMeshAgent*>& agents, size_t i) {
+  if (i + kAgentsAhead < agents.size()) prefetchBytes(agents[i + kAgentsAhead], sizeof(NavMeshAgent));
+  if (i + kObjectsAhead < agents.size()) prefetchBytes(&agents[i + kObjectsAhead]->transform(), sizeof(Transform));
+}
 
 }  // namespace
 
@@ -164,6 +182,7 @@ void NavigationSystem::BeginFrame() {
 void NavigationSystem::Update(float dt) {
   if (!dt_->crowd.ready()) return;
   for (size_t i = 0; i < agents_.size(); ++i) {
+    prefetchAhead(agents_, i);
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0 && !place(a, a.transform().position(), true)) continue;
     applyParams(a);
@@ -181,11 +200,13 @@ void NavigationSystem::Update(float dt) {
   }
   // After the last step each agent is judged and written back in one visit: both touch only the
   // agent itself and its own slot of the crowd.
-  for (NavMeshAgent* a : agents_)
-    if (a->crowdIndex_ >= 0) {
-      afterStep(*a);
-      writeBack(*a, dt);
-    }
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    prefetchAhead(agents_, i);
+    NavMeshAgent& a = *agents_[i];
+    if (a.crowdIndex_ < 0) continue;
+    afterStep(a);
+    writeBack(a, dt);
+  }
 }
 
 void NavigationSystem::SceneActivated(Scene&) { BuildNavMesh(); }
