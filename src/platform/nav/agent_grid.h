@@ -67,6 +67,7 @@ class AgentGrid {
   int cellsX_ = 0, cellsZ_ = 0;
   std::vector<std::uint32_t> entries_;     // slots, by cell, and within a cell in slot order
   std::vector<float> entryX_, entryZ_;     // where each entry's agent stood when built
+  std::vector<std::uint32_t> entryOfSlot_;  // each live slot's entry
   std::vector<std::uint32_t> cellStarts_;  // where each cell's entries begin; one more at the end
   std::vector<std::uint32_t> cellOfSlot_;  // scratch: each live slot's cell
 };
