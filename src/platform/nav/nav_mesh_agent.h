@@ -15,6 +15,8 @@
 
 namespace bf {
 
+class NavigationSystem;
+
 // How hard an agent tries to step round other agents before it would touch them: the better the
 // quality, the further ahead it looks for agents on a collision course. Without it, agents only
 // keep apart from those already near and push each other apart.
@@ -71,6 +73,7 @@ class NavMeshAgent : public Component {
   // Kept by the navigation system.
   int crowdIndex_ = -1;
   size_t slot_ = static_cast<size_t>(-1);
+  NavigationSystem* system_ = nullptr;  // the one it is registered with (while slot_ is set)
   Vector3 destination_{0, 0, 0};
   bool hasDestination_ = false;
   bool requestDue_ = false;  // the destination still has to be planned (there is no mesh yet)

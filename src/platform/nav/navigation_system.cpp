@@ -51,6 +51,7 @@ NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* a : agents_) {
     a->crowdIndex_ = -1;
     a->slot_ = static_cast<size_t>(-1);
+    a->system_ = nullptr;
   }
 }
 
@@ -125,6 +126,7 @@ bool NavigationSystem::BuildNavMesh() {
 void NavigationSystem::Register(NavMeshAgent& a) {
   if (a.slot_ != static_cast<size_t>(-1)) return;
   a.slot_ = agents_.size();
+  a.system_ = this;
   agents_.push_back(&a);
   a.placementFailureLogged_ = false;
   // Not reported yet: a fresh copy of a template is often moved into place right after.
@@ -139,6 +141,7 @@ void NavigationSystem::Unregister(NavMeshAgent& a) {
   last->slot_ = a.slot_;
   agents_.pop_back();
   a.slot_ = static_cast<size_t>(-1);
+  a.system_ = nullptr;
   // Like a unit that lets go of its legs: the path is forgotten, the destination remembered.
   a.hasDestination_ = false;
   a.requestDue_ = false;
