@@ -18,20 +18,6 @@ BF_COMPONENT(BattleReferee) {
   t.field("maxBattleSeconds", &BattleReferee::maxBattleSeconds);
 }
 
-namespace {
-
-// Every hit, arrow, blast or kill lowers this; healing raises it.
-float EnemyLives(const EnemyManager& enemies) {
-  float total = 0;
-  for (const auto& enemy : enemies.enemies) {
-    if (!enemy) continue;
-    if (const Character* c = enemy->GetComponent<Character>()) total += std::max(c->lives, 0.0f);
-  }
-  return total;
-}
-
-}  // namespace
-
 void BattleReferee::Awake() { singleton::KeepFirst(Instance, *this); }
 
 void BattleReferee::Update() {
@@ -56,6 +42,31 @@ void BattleReferee::Update() {
   } else if (_battleSeconds >= maxBattleSeconds) {
     CallTheBattle("time is up");
   }
+}
+
+// Every hit, arrow, blast or kill lowers this; healing raises it. A Character kept from an
+// earlier frame that is still there and not being destroyed is the one GetComponent would give:
+// an object's components are only ever added after it, and one being destroyed never returns.
+float BattleReferee::EnemyLives(const EnemyManager& enemies) {
+  const UnitList& list = enemies.enemies;
+  if (_charactersStamp != list.stamp()) {
+    _charactersStamp = list.stamp();
+    _characters.assign(list.size(), nullptr);
+    for (size_t k = 0; k < list.size(); ++k)
+      if (list[k]) _characters[k].reset(list[k]->GetComponent<Character>());
+  }
+  float total = 0;
+  for (size_t k = 0; k < list.size(); ++k) {
+    const bf::GameObject* enemy = list[k].get();
+    if (!enemy) continue;
+    Character* c = _characters[k].get();
+    if (!c || c->destroyPending()) {
+      c = enemy->GetComponent<Character>();
+      _characters[k].reset(c);
+    }
+    if (c) total += std::max(c->lives, 0.0f);
+  }
+  return total;
 }
 
 void BattleReferee::CallTheBattle(const char* why) {

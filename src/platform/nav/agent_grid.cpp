@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace bf {
 
@@ -24,6 +25,7 @@ void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<s
   float cell = std::max(cellSize, 0.1f);
   if (span / cell >= static_cast<float>(kMostCellsAcross - 1)) cell = span / static_cast<float>(kMostCellsAcross - 1);
   inverseCell_ = 1.0f / cell;
+  cell_ = cell;
   originX_ = minX;
   originZ_ = minZ;
   cellsX_ = static_cast<int>((maxX - minX) * inverseCell_) + 1;
@@ -48,6 +50,85 @@ void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<s
     if (live[i]) entries_[cellStarts_[cellOfSlot_[i]]++] = static_cast<std::uint32_t>(i);
   for (size_t c = cells; c > 0; --c) cellStarts_[c] = cellStarts_[c - 1];
   cellStarts_[0] = 0;
+  entryOfSlot_.resize(n);
+  for (size_t e = 0; e < entries_.size(); ++e) entryOfSlot_[entries_[e]] = static_cast<std::uint32_t>(e);
+  entryX_.resize(entries_.size());
+  entryZ_.resize(entries_.size());
+  for (size_t e = 0; e < entries_.size(); ++e) {
+    entryX_[e] = positions[entries_[e]].x;
+    entryZ_[e] = positions[entries_[e]].z;
+  }
+}
+
+int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int most, std::uint32_t* slots,
+                       float* distSq) const {
+  most = std::min(most, kMostNearest);
+  if (cellsX_ == 0 || most <= 0) return 0;
+  // The cells ForEachNear would visit, and the cell of (x, z) among them.
+  const int x0 = cellOf(x - reach, originX_, cellsX_), x1 = cellOf(x + reach, originX_, cellsX_);
+  const int z0 = cellOf(z - reach, originZ_, cellsZ_), z1 = cellOf(z + reach, originZ_, cellsZ_);
+  const int cx = cellOf(x, originX_, cellsX_), cz = cellOf(z, originZ_, cellsZ_);
+  const float reachSq = reach * reach;
+  // The entry of `self`, when it is in the grid (no entry matches otherwise).
+  std::uint32_t selfEntry = UINT32_MAX;
+  if (self < entryOfSlot_.size() && entryOfSlot_[self] < entries_.size() && entries_[entryOfSlot_[self]] == self)
+    selfEntry = entryOfSlot_[self];
+  // Entry indices of those held: ForEachNear visits entries in index order, so of two as near
+  // the lower index is the one a full visit would have kept.
+  std::uint32_t held[kMostNearest];
+  int count = 0;
+  // The entries first..last (one run: cells side by side in a row).
+  const auto considerRun = [&](std::uint32_t first, std::uint32_t last) {
+    for (std::uint32_t e = first; e < last; ++e) {
+      const float px = entryX_[e] - x, pz = entryZ_[e] - z;
+      const float d = px * px + pz * pz;
+      if (d > reachSq || e == selfEntry) continue;
+      if (count == most && (d > distSq[count - 1] || (d == distSq[count - 1] && e > held[count - 1]))) continue;
+      int k = count < most ? count++ : count - 1;
+      for (; k > 0 && (distSq[k - 1] > d || (distSq[k - 1] == d && held[k - 1] > e)); --k) {
+        distSq[k] = distSq[k - 1];
+        held[k] = held[k - 1];
+      }
+      distSq[k] = d;
+      held[k] = e;
+    }
+  };
+  const auto considerCells = [&](int row, int colFirst, int colLast) {
+    const auto start = static_cast<size_t>(row * cellsX_);
+    considerRun(cellStarts_[start + static_cast<size_t>(colFirst)], cellStarts_[start + static_cast<size_t>(colLast) + 1]);
+  };
+  // How far a cell boundary may be misjudged by rounding: far more than float arithmetic on
+  // these coordinates can err, far less than a cell.
+  const float slack = 0.01f * cell_ + 1e-5f * (std::fabs(x) + std::fabs(z) + std::fabs(originX_) + std::fabs(originZ_));
+  const int rings = std::max(std::max(cx - x0, x1 - cx), std::max(cz - z0, z1 - cz));
+  // The own cell and the ring round it at once: nearly always needed, and three runs of entries.
+  for (int r = std::max(cz - 1, z0); r <= std::min(cz + 1, z1); ++r) considerCells(r, std::max(cx - 1, x0), std::min(cx + 1, x1));
+  for (int d = 2; d <= rings; ++d) {
+    // Every agent of ring d stands at least this far from (x, z): across the block of cells
+    // inside the ring, on a side where the ring has cells.
+    float gap = INFINITY;
+    if (cx - d >= x0) gap = std::min(gap, x - (originX_ + static_cast<float>(cx - d + 1) * cell_));
+    if (cx + d <= x1) gap = std::min(gap, originX_ + static_cast<float>(cx + d) * cell_ - x);
+    if (cz - d >= z0) gap = std::min(gap, z - (originZ_ + static_cast<float>(cz - d + 1) * cell_));
+    if (cz + d <= z1) gap = std::min(gap, originZ_ + static_cast<float>(cz + d) * cell_ - z);
+    gap -= slack;
+    if (gap > 0) {
+      const float least = gap * gap * 0.999f;
+      if (least > reachSq) break;
+      if (count == most && least > distSq[count - 1]) break;
+    }
+    const int colFirst = std::max(cx - d, x0), colLast = std::min(cx + d, x1);
+    for (int r = std::max(cz - d, z0); r <= std::min(cz + d, z1); ++r) {
+      if (r == cz - d || r == cz + d) {
+        considerCells(r, colFirst, colLast);
+      } else {
+        if (cx - d >= x0) considerCells(r, cx - d, cx - d);
+        if (cx + d <= x1) considerCells(r, cx + d, cx + d);
+      }
+    }
+  }
+  for (int k = 0; k < count; ++k) slots[k] = entries_[held[k]];
+  return count;
 }
 
 }  // namespace bf

@@ -3,7 +3,8 @@
 // agent's neighbours are found by looking at the cells around it instead of at every agent.
 // It is built afresh from the positions each step (a counting sort: two passes over the agents),
 // and holds the agents of a cell in slot order, so every query visits its neighbours in an order
-// that depends only on the positions and the slots: never on memory addresses.
+// that depends only on the positions and the slots: never on memory addresses. Each entry keeps
+// the position it was built from beside its slot, so a search reads the cells' memory in order.
 #include <cstdint>
 #include <vector>
 
@@ -21,17 +22,37 @@ class AgentGrid {
   // (x, z) touches; the caller measures the real distance.
   template <typename Visit>
   void ForEachNear(float x, float z, float range, Visit&& visit) const {
+    ForEachEntryNear(x, z, range, [&](std::uint32_t e) { visit(entries_[e]); });
+  }
+  // The same visit by entry (see slotOf), in the same order: entries are numbered in that order,
+  // so a caller may keep its own arrays by entry and read them in sequence.
+  template <typename Visit>
+  void ForEachEntryNear(float x, float z, float range, Visit&& visit) const {
     if (cellsX_ == 0) return;
     const int x0 = cellOf(x - range, originX_, cellsX_), x1 = cellOf(x + range, originX_, cellsX_);
     const int z0 = cellOf(z - range, originZ_, cellsZ_), z1 = cellOf(z + range, originZ_, cellsZ_);
-    for (int cz = z0; cz <= z1; ++cz)
-      for (int cx = x0; cx <= x1; ++cx) {
-        const auto cell = static_cast<size_t>(cz * cellsX_ + cx);
-        for (std::uint32_t e = cellStarts_[cell]; e < cellStarts_[cell + 1]; ++e) visit(entries_[e]);
-      }
+    for (int cz = z0; cz <= z1; ++cz) {
+      const auto row = static_cast<size_t>(cz * cellsX_);
+      const std::uint32_t first = cellStarts_[row + static_cast<size_t>(x0)];
+      const std::uint32_t last = cellStarts_[row + static_cast<size_t>(x1) + 1];
+      // A row's cells lie next to each other: their entries are one run.
+      for (std::uint32_t e = first; e < last; ++e) visit(e);
+    }
   }
+  size_t entryCount() const { return entries_.size(); }
+  std::uint32_t slotOf(std::uint32_t entry) const { return entries_[entry]; }
+
+  // The `most` (at most kMostNearest) agents nearest to (x, z) within `reach` of it, other than
+  // slot `self`, nearest first and of two as near the one ForEachNear visits first: what
+  // measuring everyone ForEachNear(x, z, reach) visits would give, with the distances measured
+  // from the positions the grid was built from. It looks at rings of cells outward from the
+  // cell of (x, z) and stops once no agent further out can be nearer than the ones it holds.
+  // Returns how many it found; their slots and squared distances go to slots and distSq.
+  int Nearest(float x, float z, float reach, std::uint32_t self, int most, std::uint32_t* slots,
+              float* distSq) const;
 
   static constexpr int kMostCellsAcross = 512;
+  static constexpr int kMostNearest = 16;
 
  private:
   int cellOf(float v, float origin, int cells) const {
@@ -42,9 +63,11 @@ class AgentGrid {
   }
 
   float originX_ = 0, originZ_ = 0;
-  float inverseCell_ = 1;
+  float inverseCell_ = 1, cell_ = 1;
   int cellsX_ = 0, cellsZ_ = 0;
   std::vector<std::uint32_t> entries_;     // slots, by cell, and within a cell in slot order
+  std::vector<float> entryX_, entryZ_;     // where each entry's agent stood when built
+  std::vector<std::uint32_t> entryOfSlot_;  // each live slot's entry
   std::vector<std::uint32_t> cellStarts_;  // where each cell's entries begin; one more at the end
   std::vector<std::uint32_t> cellOfSlot_;  // scratch: each live slot's cell
 };

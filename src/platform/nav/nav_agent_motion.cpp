@@ -8,6 +8,7 @@
 // distance brakes over the last two radii and stops within kArrivalTolerance.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/portable_math.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -84,18 +85,12 @@ void NavigationSystem::issueRequest(NavMeshAgent& a) {
   const bool following = a.motion_ == NavMeshAgent::Motion::Following && crowd.hasPath(slot);
   std::uint64_t ref = 0;
   Vector3 target;
-  // A destination still over the polygon the path ends in (a chased target a step further on)
-  // is put on the mesh without asking Detour.
-  if (!following || !crowd.OverEndPolygon(slot, a.destination_, &target, &ref)) {
-    dtPolyRef found = 0;
-    if (!dt_->snap(a.destination_, kDestinationExtents, &found, &target)) {
-      crowd.ClearPath(slot);
-      a.pending_ = false;
-      a.motion_ = NavMeshAgent::Motion::Failed;
-      a.remaining_ = INFINITY;
-      return;
-    }
-    ref = found;
+  if (!snapDestination(a, following, &target, &ref)) {
+    crowd.ClearPath(slot);
+    a.pending_ = false;
+    a.motion_ = NavMeshAgent::Motion::Failed;
+    a.remaining_ = INFINITY;
+    return;
   }
   const float straight = glm::distance(crowd.position(slot), target);
   a.destinationOffset_ = glm::distance(a.destination_, target);
@@ -115,6 +110,31 @@ void NavigationSystem::issueRequest(NavMeshAgent& a) {
     }
   }
   startSearch(a, ref, target);
+}
+
+bool NavigationSystem::snapDestination(NavMeshAgent& a, bool following, Vector3* target, std::uint64_t* ref) {
+  NavMeshAgent::Snapped& memo = a.snapped_;
+  const std::uint64_t endRef = following ? dt_->crowd.endPolygon(a.crowdIndex_) : 0;
+  if (memo.mesh == meshGeneration_ && memo.endRef == endRef &&
+      std::memcmp(&memo.destination, &a.destination_, sizeof memo.destination) == 0) {
+    *target = memo.target;
+    *ref = memo.ref;
+    return memo.ref != 0;
+  }
+  memo.mesh = meshGeneration_;
+  memo.endRef = endRef;
+  memo.destination = a.destination_;
+  memo.ref = 0;
+  // A destination still over the polygon the path ends in (a chased target a step further on)
+  // is put on the mesh without asking Detour.
+  if (!following || !dt_->crowd.OverEndPolygon(a.crowdIndex_, a.destination_, &memo.target, &memo.ref)) {
+    dtPolyRef found = 0;
+    if (!dt_->snap(a.destination_, kDestinationExtents, &found, &memo.target)) found = 0;
+    memo.ref = found;
+  }
+  *target = memo.target;
+  *ref = memo.ref;
+  return memo.ref != 0;
 }
 
 void NavigationSystem::startSearch(NavMeshAgent& a, std::uint64_t ref, const Vector3& target) {

@@ -29,11 +29,11 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!isActiveAndEnabled() || slot_ == static_cast<size_t>(-1)) return false;
   destination_ = target;
-  return NavigationSystem::Get().RequestDestination(*this);
+  return system_->RequestDestination(*this);
 }
 
 void NavMeshAgent::ResetPath() {
-  if (slot_ != static_cast<size_t>(-1)) NavigationSystem::Get().ResetPath(*this);
+  if (slot_ != static_cast<size_t>(-1)) system_->ResetPath(*this);
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
@@ -41,7 +41,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     transform().setPosition(position);
     return false;
   }
-  return NavigationSystem::Get().Warp(*this, position);
+  return system_->Warp(*this, position);
 }
 
 bool NavMeshAgent::hasPath() const {

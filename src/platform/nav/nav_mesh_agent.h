@@ -8,10 +8,14 @@
 //   agent->setEnabled(true);
 //   agent->isStopped = false;
 //   agent->SetDestination(target->transform().position());
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace bf {
+
+class NavigationSystem;
 
 // How hard an agent tries to step round other agents before it would touch them: the better the
 // quality, the further ahead it looks for agents on a collision course. Without it, agents only
@@ -69,6 +73,7 @@ class NavMeshAgent : public Component {
   // Kept by the navigation system.
   int crowdIndex_ = -1;
   size_t slot_ = static_cast<size_t>(-1);
+  NavigationSystem* system_ = nullptr;  // the one it is registered with (while slot_ is set)
   Vector3 destination_{0, 0, 0};
   bool hasDestination_ = false;
   bool requestDue_ = false;  // the destination still has to be planned (there is no mesh yet)
@@ -80,6 +85,16 @@ class NavMeshAgent : public Component {
   float destinationOffset_ = 0;       // from destination_ to requestedTarget_
   bool halted_ = false;               // isStopped has been applied
   Vector3 lastWritten_{0, 0, 0};      // where the system last put the object
+  // The destination as last put on the mesh, and what from: units ask for the same point frame
+  // after frame, and the same point over the same end polygon (or none) of the same mesh lands
+  // on the same spot, so the lookup is kept until one of them changes.
+  struct Snapped {
+    Vector3 destination{0, 0, 0};
+    Vector3 target{0, 0, 0};
+    std::uint64_t endRef = 0;  // the end polygon it was first tried against (0: the whole mesh)
+    std::uint64_t ref = 0;     // the polygon it landed in (0: off the mesh)
+    std::uint32_t mesh = 0;    // the mesh it was looked up on (0: none yet)
+  } snapped_;
   Vector3 velocity_{0, 0, 0};
   float remaining_ = 0;
   bool placementFailureLogged_ = false;

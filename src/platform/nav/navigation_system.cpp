@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_cache.h"
@@ -24,6 +25,23 @@ constexpr int kQueryNodes = 2048;
 // agent never runs far past its stopping distance.
 constexpr float kMaxCrowdStep = 1.0f / 20.0f;
 
+// A frame visits every agent and its object, each in memory of its own: waiting for each in turn
+// costs more than the work on it. The ones a few places ahead are asked for early, so their
+// memory arrives while this one is worked on (the agent first, its object once the agent, which
+// points to it, is at hand).
+constexpr size_t kAgentsAhead = 16;
+constexpr size_t kObjectsAhead = 8;
+
+void prefetchBytes(const void* at, size_t bytes) {
+  const char* p = static_cast<const char*>(at);
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
+void prefetchAhead(const std::vector<NavMeshAgent*>& agents, size_t i) {
+  if (i + kAgentsAhead < agents.size()) prefetchBytes(agents[i + kAgentsAhead], sizeof(NavMeshAgent));
+  if (i + kObjectsAhead < agents.size()) prefetchBytes(&agents[i + kObjectsAhead]->transform(), sizeof(Transform));
+}
+
 }  // namespace
 
 NavigationSystem& NavigationSystem::Get() { return Engine::current().GetOrAddSystem<NavigationSystem>(); }
@@ -34,6 +52,7 @@ NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* a : agents_) {
     a->crowdIndex_ = -1;
     a->slot_ = static_cast<size_t>(-1);
+    a->system_ = nullptr;
   }
 }
 
@@ -99,6 +118,7 @@ bool NavigationSystem::BuildNavMesh() {
     return false;
   }
   polygonCount_ = built.polygonCount;
+  ++meshGeneration_;
   dt_->crowd.Reset(dt_->mesh.get(), dt_->query.get(), &dt_->filter);
   for (NavMeshAgent* a : agents_) place(*a, a->transform().position());
   return true;
@@ -107,6 +127,7 @@ bool NavigationSystem::BuildNavMesh() {
 void NavigationSystem::Register(NavMeshAgent& a) {
   if (a.slot_ != static_cast<size_t>(-1)) return;
   a.slot_ = agents_.size();
+  a.system_ = this;
   agents_.push_back(&a);
   a.placementFailureLogged_ = false;
   // Not reported yet: a fresh copy of a template is often moved into place right after.
@@ -121,6 +142,7 @@ void NavigationSystem::Unregister(NavMeshAgent& a) {
   last->slot_ = a.slot_;
   agents_.pop_back();
   a.slot_ = static_cast<size_t>(-1);
+  a.system_ = nullptr;
   // Like a unit that lets go of its legs: the path is forgotten, the destination remembered.
   a.hasDestination_ = false;
   a.requestDue_ = false;
@@ -164,6 +186,7 @@ void NavigationSystem::BeginFrame() {
 void NavigationSystem::Update(float dt) {
   if (!dt_->crowd.ready()) return;
   for (size_t i = 0; i < agents_.size(); ++i) {
+    prefetchAhead(agents_, i);
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0 && !place(a, a.transform().position(), true)) continue;
     applyParams(a);
@@ -175,11 +198,19 @@ void NavigationSystem::Update(float dt) {
   const float h = dt / static_cast<float>(steps);
   for (int s = 0; s < steps; ++s) {
     dt_->crowd.Step(h);
+    if (s + 1 == steps) break;
     for (NavMeshAgent* a : agents_)
       if (a->crowdIndex_ >= 0) afterStep(*a);
   }
-  for (NavMeshAgent* a : agents_)
-    if (a->crowdIndex_ >= 0) writeBack(*a, dt);
+  // After the last step each agent is judged and written back in one visit: both touch only the
+  // agent itself and its own slot of the crowd.
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    prefetchAhead(agents_, i);
+    NavMeshAgent& a = *agents_[i];
+    if (a.crowdIndex_ < 0) continue;
+    afterStep(a);
+    writeBack(a, dt);
+  }
 }
 
 void NavigationSystem::SceneActivated(Scene&) { BuildNavMesh(); }

@@ -71,6 +71,8 @@ class NavigationSystem : public EngineSystem {
   // Walking and arriving (nav_agent_motion.cpp).
   void sync(NavMeshAgent& agent);
   void issueRequest(NavMeshAgent& agent);
+  // The agent's destination put on the mesh; false when no mesh is near it.
+  bool snapDestination(NavMeshAgent& agent, bool following, Vector3* target, std::uint64_t* ref);
   void startSearch(NavMeshAgent& agent, std::uint64_t polyRef, const Vector3& target);  // polyRef: a Detour dtPolyRef
   void halt(NavMeshAgent& agent);
   void arrive(NavMeshAgent& agent, float remaining);
@@ -82,6 +84,7 @@ class NavigationSystem : public EngineSystem {
   int inCrowd_ = 0;
   int polygonCount_ = 0;
   bool dirty_ = false;
+  std::uint32_t meshGeneration_ = 0;  // counts the meshes built, so a lookup knows its mesh
 };
 
 }  // namespace bf

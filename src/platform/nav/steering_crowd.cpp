@@ -104,21 +104,7 @@ void SteeringCrowd::steer(size_t i, float) {
   const float reach = kNeighbourReach * std::max(p.radius, 0.1f);
   std::uint32_t near[kMostNeighbours];
   float nearDist[kMostNeighbours];
-  int count = 0;
-  grid_.ForEachNear(me.x, me.z, reach, [&](std::uint32_t j) {
-    if (j == i) return;
-    const float px = pos_[j].x - me.x, pz = pos_[j].z - me.z;
-    const float distSq = px * px + pz * pz;
-    if (distSq > reach * reach) return;
-    if (count == kMostNeighbours && distSq >= nearDist[count - 1]) return;
-    int k = count < kMostNeighbours ? count++ : count - 1;
-    for (; k > 0 && nearDist[k - 1] > distSq; --k) {
-      near[k] = near[k - 1];
-      nearDist[k] = nearDist[k - 1];
-    }
-    near[k] = j;
-    nearDist[k] = distSq;
-  });
+  const int count = grid_.Nearest(me.x, me.z, reach, static_cast<std::uint32_t>(i), kMostNeighbours, near, nearDist);
 
   // Separation: pushed away from each neighbour, the harder the nearer, averaged over them.
   float sepX = 0, sepZ = 0;
@@ -185,28 +171,47 @@ void SteeringCrowd::steer(size_t i, float) {
 void SteeringCrowd::resolveOverlaps() {
   const size_t n = pos_.size();
   std::vector<Vector3>& push = push_;
+  // What the neighbour search reads, by grid entry: in the order it visits them.
+  const size_t entries = grid_.entryCount();
+  overlapX_.resize(entries);
+  overlapZ_.resize(entries);
+  overlapRadius_.resize(entries);
+  overlapPinned_.resize(entries);
+  for (std::uint32_t e = 0; e < entries; ++e) {
+    const std::uint32_t j = grid_.slotOf(e);
+    overlapRadius_[e] = params_[j].radius;
+    overlapPinned_[e] = pinned_[j];
+  }
   for (int pass = 0; pass < kOverlapPasses; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      push[i] = {0, 0, 0};
-      if (!live_flags_[i] || pinned_[i]) continue;
-      const Vector3 me = moved_[i];
-      const float ri = params_[i].radius;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+      const std::uint32_t j = grid_.slotOf(e);
+      overlapX_[e] = moved_[j].x;
+      overlapZ_[e] = moved_[j].z;
+    }
+    std::fill(push.begin(), push.end(), Vector3(0, 0, 0));
+    // Each agent's push depends only on where everyone stands before the pass: they are
+    // worked out in grid order, which keeps neighbours' data close at hand.
+    for (std::uint32_t ie = 0; ie < entries; ++ie) {
+      if (overlapPinned_[ie]) continue;
+      const std::uint32_t i = grid_.slotOf(ie);
+      const float meX = overlapX_[ie], meZ = overlapZ_[ie];
+      const float ri = overlapRadius_[ie];
       float sx = 0, sz = 0;
-      grid_.ForEachNear(me.x, me.z, ri + maxRadius_ + 0.5f, [&](std::uint32_t j) {
-        if (j == i) return;
-        const float together = ri + params_[j].radius;
-        float dx = me.x - moved_[j].x, dz = me.z - moved_[j].z;
+      grid_.ForEachEntryNear(meX, meZ, ri + maxRadius_ + 0.5f, [&](std::uint32_t e) {
+        if (e == ie) return;
+        const float together = ri + overlapRadius_[e];
+        float dx = meX - overlapX_[e], dz = meZ - overlapZ_[e];
         const float distSq = dx * dx + dz * dz;
         if (distSq >= together * together) return;
         float dist = std::sqrt(distSq);
         if (dist < 1e-4f) {
           // On top of each other: the later slot steps aside along x, the earlier stays.
-          if (j > i) return;
+          if (grid_.slotOf(e) > i) return;
           dx = 1;
           dz = 0;
           dist = 1;
         }
-        const float share = pinned_[j] ? 1.0f : 0.5f;
+        const float share = overlapPinned_[e] ? 1.0f : 0.5f;
         const float depth = (together - std::sqrt(distSq)) * share;
         sx += dx / dist * depth;
         sz += dz / dist * depth;

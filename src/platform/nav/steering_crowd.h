@@ -83,6 +83,11 @@ class SteeringCrowd {
   bool OverEndPolygon(int slot, const Vector3& point, Vector3* onMesh, PolyRef* ref) const;
   void ClearPath(int slot);
   bool hasPath(int slot) const { return !paths_[static_cast<size_t>(slot)].corners.empty(); }
+  // The polygon the path ends in (0 without a path): what OverEndPolygon measures against.
+  PolyRef endPolygon(int slot) const {
+    const Path& path = paths_[static_cast<size_t>(slot)];
+    return path.corners.empty() ? 0 : path.endRef;
+  }
   // Distance along the rest of the path.
   float Remaining(int slot) const;
 
@@ -126,6 +131,9 @@ class SteeringCrowd {
   int live_ = 0;
   float maxRadius_ = 0;
   AgentGrid grid_;
+  // Pushing overlapping agents apart reads these, by grid entry (where the agent is after moving).
+  std::vector<float> overlapX_, overlapZ_, overlapRadius_;
+  std::vector<std::uint8_t> overlapPinned_;
   struct Scratch;  // Detour's buffers for planning (crowd_paths.cpp)
   std::unique_ptr<Scratch> scratch_;
 };
