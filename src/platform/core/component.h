@@ -30,7 +30,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined in game_object.h, where the owner is known
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;

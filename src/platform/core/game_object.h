@@ -137,4 +137,7 @@ T* Component::GetComponentInParent() const {
   return owner_->GetComponentInParent<T>();
 }
 
+// Called for every unit many times a frame: inline, now that the owner's layout is known.
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 }  // namespace bf
