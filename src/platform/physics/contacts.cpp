@@ -155,10 +155,16 @@ void WorldImpl::DeliverContacts() {
   }
   // Set before the calls, so a collider switched off inside one is forgotten properly.
   touching = std::move(now);
+  ++touchGeneration;
+  for (auto& [key, contact] : touching)
+    for (const Handle<Collider>& side : {contact.a, contact.b})
+      if (Collider* c = side.get(); c && c->physicsEntry()) c->physicsEntry()->touchGeneration = touchGeneration;
   for (const PendingCall& call : calls) Deliver(call);
 }
 
 void WorldImpl::ForgetPairsOf(const Collider* c) {
+  // Only a collider in some pair is worth the walk over them all.
+  if (ColliderEntry* e = c->physicsEntry(); e && e->touchGeneration != touchGeneration) return;
   const unsigned long id = c->instanceId();
   std::erase_if(touching, [id](const auto& item) { return item.first.a == id || item.first.b == id; });
 }
