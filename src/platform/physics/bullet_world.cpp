@@ -62,6 +62,11 @@ void WorldImpl::Sync(bool force, bool forStep) {
     return;
   SyncMembership();
   SyncPoses(forStep);
+  // A collider found rescaled while its pose was taken gets its new shape before anything meets it.
+  if (!membershipQueue.empty()) {
+    SyncMembership();
+    SyncPoses(forStep);
+  }
   syncedFrame = engine.frameCount();
   syncedFixedStep = engine.fixedStepCount();
 }
