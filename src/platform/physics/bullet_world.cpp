@@ -62,11 +62,6 @@ void WorldImpl::Sync(bool force, bool forStep) {
     return;
   SyncMembership();
   SyncPoses(forStep);
-  // A collider found rescaled while its pose was taken gets its new shape before anything meets it.
-  if (!membershipQueue.empty()) {
-    SyncMembership();
-    SyncPoses(forStep);
-  }
   syncedFrame = engine.frameCount();
   syncedFixedStep = engine.fixedStepCount();
 }
@@ -91,10 +86,21 @@ void WorldImpl::QueueColliderSubtree(GameObject& object) {
   for (Transform* child : object.transform().children()) QueueColliderSubtree(child->gameObject());
 }
 
+bool WorldImpl::ShapeChanged(ColliderEntry& e) {
+  const Collider& c = *e.collider;
+  if (!e.built || c.isTrigger != e.trigger) return true;
+  const Transform& t = c.transform();
+  if (const uint32_t changes = t.worldChanges(); changes != e.scaleChanges) {
+    if (AbsScale(t) != e.scale) return true;
+    e.scaleChanges = changes;
+  }
+  return !(c.shapeKey() == e.key);
+}
+
 void WorldImpl::NoteScale(ColliderEntry& e, const Transform& t, uint32_t changes) {
   if (changes == e.scaleChanges) return;
-  e.scaleChanges = changes;
-  if (e.built && AbsScale(t) != e.scale) QueueMembership(e);
+  if (e.built && AbsScale(t) != e.scale) membershipDirty = true;
+  else e.scaleChanges = changes;
 }
 
 void WorldImpl::SetBody(ColliderEntry& e, BodyEntry* body) {
@@ -108,9 +114,11 @@ void WorldImpl::SetBody(ColliderEntry& e, BodyEntry* body) {
 }
 
 void WorldImpl::SyncMembership() {
-  // Only queued colliders can have a new body, shape or kind. They are taken in their order in
-  // the list of colliders, as a walk over every collider would: the order they enter Bullet's
-  // world in is the order Bullet meets them in.
+  // A new body can only come to queued colliders; a new shape or kind (a rescale, another size
+  // or isTrigger) to any, found by a quick look at each. They are taken in their order in the
+  // list of colliders: the order they enter Bullet's world in is the order Bullet meets them in.
+  for (auto& owned : colliders)
+    if (!owned->queued && ShapeChanged(*owned)) QueueMembership(*owned);
   std::vector<ColliderEntry*> queue = std::move(membershipQueue);
   membershipQueue.clear();
   std::erase(queue, nullptr);

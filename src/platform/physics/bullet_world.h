@@ -46,7 +46,7 @@ struct ColliderEntry {
   bool poseCurrent = false;
   uint32_t poseChanges = 0;
   Vector3 poseCenter{0, 0, 0};
-  // The transform's worldChanges when its scale was last compared with scale.
+  // The transform's worldChanges when its scale was last found equal to scale.
   uint32_t scaleChanges = 0;
   // Equal to WorldImpl::touchGeneration while some pair in touching names this collider.
   uint64_t touchGeneration = 0;
@@ -101,8 +101,8 @@ struct WorldImpl {
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   bool membershipDirty = true;
-  // The colliders whose body, shape or kind may have changed since the last sync (null where
-  // one left the world); the others stay as they are.
+  // The colliders that may have another body, or none, since the last sync (null where one
+  // left the world); the others keep theirs.
   std::vector<ColliderEntry*> membershipQueue;
   uint64_t touchGeneration = 1;
   bool staticPosesBehind = false;  // some static collider moved but Bullet has its old pose
@@ -119,7 +119,9 @@ struct WorldImpl {
   void Unqueue(ColliderEntry& e);
   // Queues every collider on the object and below it: a body there may now carry them.
   void QueueColliderSubtree(GameObject& object);
-  // Queues a collider whose transform was rescaled since it was last compared.
+  // Whether the collider's shape or kind is not the one it was built with.
+  bool ShapeChanged(ColliderEntry& e);
+  // Has the next sync look again when the collider's transform was rescaled since it was built.
   void NoteScale(ColliderEntry& e, const Transform& t, uint32_t changes);
   void SetBody(ColliderEntry& e, BodyEntry* body);
   void SyncPoses(bool forStep);
