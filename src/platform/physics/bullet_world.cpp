@@ -97,12 +97,6 @@ bool WorldImpl::ShapeChanged(ColliderEntry& e) {
   return !(c.shapeKey() == e.key);
 }
 
-void WorldImpl::NoteScale(ColliderEntry& e, const Transform& t, uint32_t changes) {
-  if (changes == e.scaleChanges) return;
-  if (e.built && AbsScale(t) != e.scale) membershipDirty = true;
-  else e.scaleChanges = changes;
-}
-
 void WorldImpl::SetBody(ColliderEntry& e, BodyEntry* body) {
   if (e.body == body) return;
   if (e.body) {
@@ -288,7 +282,6 @@ void WorldImpl::SyncPoses(bool forStep) {
       for (size_t i = 0; i < b.solids.size(); ++i) {
         ColliderEntry& e = *b.solids[i];
         const Transform& ct = e.collider->transform();
-        NoteScale(e, ct, ct.worldChanges());
         const Vector3 cp = inverseRotation * (ct.TransformPoint(e.collider->center) - p);
         const Quaternion cq = glm::normalize(inverseRotation * ct.rotation());
         if (glm::all(glm::lessThan(glm::abs(cp - e.childPosition), Vector3(1e-5f))) &&
@@ -321,7 +314,6 @@ void WorldImpl::SyncPoses(bool forStep) {
     if (!e.object || !e.body) continue;
     const Transform& t = e.collider->transform();
     if (const uint32_t changes = t.worldChanges(); !PoseKnown(e, changes)) {
-      NoteScale(e, t, changes);
       PushPose(e);
       MarkPoseCurrent(e, changes);
     }
@@ -335,7 +327,6 @@ void WorldImpl::SyncPoses(bool forStep) {
     const Transform& t = e.collider->transform();
     const uint32_t changes = t.worldChanges();
     if (PoseKnown(e, changes)) continue;
-    NoteScale(e, t, changes);
     const btTransform pose = ColliderWorldPose(*e.collider);
     if (FromBt(pose.getOrigin()) == e.pushedPosition && FromBt(pose.getRotation()) == e.pushedRotation) {
       MarkPoseCurrent(e, changes);

@@ -121,8 +121,6 @@ struct WorldImpl {
   void QueueColliderSubtree(GameObject& object);
   // Whether the collider's shape or kind is not the one it was built with.
   bool ShapeChanged(ColliderEntry& e);
-  // Has the next sync look again when the collider's transform was rescaled since it was built.
-  void NoteScale(ColliderEntry& e, const Transform& t, uint32_t changes);
   void SetBody(ColliderEntry& e, BodyEntry* body);
   void SyncPoses(bool forStep);
   void Step(float dt);
