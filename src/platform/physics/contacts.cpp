@@ -27,12 +27,16 @@ Vector3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->velocityBef
 // The objects that hear about a collider's contacts: its own, and its rigidbody's when that is
 // another (a parent).
 std::vector<Handle<Component>> Listeners(Collider& c) {
+  Rigidbody* rb = c.attachedRigidbody();
+  GameObject* carrier = rb && &rb->gameObject() != &c.gameObject() ? &rb->gameObject() : nullptr;
   std::vector<Handle<Component>> out;
+  // One allocation: every trigger stay of every arrow in a battle comes here, twice.
+  out.reserve(c.gameObject().components().size() + (carrier ? carrier->components().size() : 0));
   auto add = [&](GameObject& o) {
     for (const auto& comp : o.components()) out.emplace_back(comp.get());
   };
   add(c.gameObject());
-  if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) add(rb->gameObject());
+  if (carrier) add(*carrier);
   return out;
 }
 
