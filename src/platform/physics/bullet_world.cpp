@@ -70,7 +70,7 @@ void WorldImpl::QueueMembership(ColliderEntry& e) {
   membershipDirty = true;
   if (e.queued) return;
   e.queued = true;
-  e.queueIndex = membershipQueue.size();
+  e.queueIndex = static_cast<uint32_t>(membershipQueue.size());
   membershipQueue.push_back(&e);
 }
 

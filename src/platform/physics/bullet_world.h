@@ -38,18 +38,18 @@ struct ColliderEntry {
   Vector3 childPosition{0, 0, 0};  // pose inside the body, when a compound child
   Quaternion childRotation{1, 0, 0, 0};
   bool warnedMeshOnBody = false;
-  // Waiting in WorldImpl::membershipQueue, at queueIndex.
-  bool queued = false;
-  size_t queueIndex = 0;
+  bool queued = false;  // waiting in WorldImpl::membershipQueue, at queueIndex
   // The pose Bullet has is the one the transform gave at poseChanges (its worldChanges) with
-  // this center: while both hold, the pose need not be worked out again.
+  // poseCenter: while both hold, the pose need not be worked out again.
   bool poseCurrent = false;
+  uint32_t queueIndex = 0;
   uint32_t poseChanges = 0;
   Vector3 poseCenter{0, 0, 0};
   // The transform's worldChanges when its scale was last found equal to scale.
   uint32_t scaleChanges = 0;
-  // Equal to WorldImpl::touchGeneration while some pair in touching names this collider.
-  uint64_t touchGeneration = 0;
+  // Equal to WorldImpl::touchGeneration while some pair in touching names this collider (after
+  // wrapping round it may also be equal otherwise, which only costs a needless look).
+  uint32_t touchGeneration = 0;
 };
 
 struct BodyEntry {
@@ -104,7 +104,7 @@ struct WorldImpl {
   // The colliders that may have another body, or none, since the last sync (null where one
   // left the world); the others keep theirs.
   std::vector<ColliderEntry*> membershipQueue;
-  uint64_t touchGeneration = 1;
+  uint32_t touchGeneration = 1;
   bool staticPosesBehind = false;  // some static collider moved but Bullet has its old pose
   long syncedFrame = -1, syncedFixedStep = -1;
   float fixedStep = 0.02f;
