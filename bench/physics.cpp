@@ -1,5 +1,6 @@
 // The physics world in a battle: fixed steps with 100 and 1,000 units as capsules on a ground
-// box, and 1,000 ray casts down onto the field among them.
+// box, fixed steps of up to 20,000 standing units of which a few move or leave and come back,
+// and 1,000 ray casts down onto the field among them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -63,6 +64,24 @@ void BM_FixedStepMovedColliders(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(field.units.size());
 }
 BENCHMARK(BM_FixedStepMovedColliders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Units that mostly stand (a melee's locked fronts): each step ten of them move, one collider is
+// switched off and the one switched off the step before comes back, as units die and agents
+// rejoin. The cost should follow those few, not the number standing.
+void BM_FixedStepFewChangeAmongMany(benchmark::State& state) {
+  Battlefield field(static_cast<int>(state.range(0)), false);
+  const size_t n = field.units.size();
+  size_t turn = 0;
+  for (auto _ : state) {
+    ++turn;
+    for (size_t k = 0; k < 10; ++k) field.units[(turn * 10 + k) % n]->transform().Translate({0.01f, 0, 0});
+    field.units[turn % n]->GetComponent<bf::CapsuleCollider>()->setEnabled(false);
+    field.units[(turn - 1) % n]->GetComponent<bf::CapsuleCollider>()->setEnabled(true);
+    field.engine.Step(0.02f);
+  }
+  state.counters["units"] = static_cast<double>(n);
+}
+BENCHMARK(BM_FixedStepFewChangeAmongMany)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // 1,000 ray casts straight down (the enemy placement ray) among 1,000 units.
 void BM_ThousandRaycasts(benchmark::State& state) {

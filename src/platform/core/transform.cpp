@@ -10,6 +10,7 @@
 namespace bf {
 
 void Transform::ForgetWorld() {
+  ++worldChanges_;
   cached_ = 0;
   if (!keptBelow_) return;
   keptBelow_ = false;

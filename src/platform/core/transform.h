@@ -109,6 +109,15 @@ class Transform {
   void WatchWorldPosition();
   static uint64_t watchedMoves() { return watchedMoves_; }
 
+  // Counts the times this object's world values may have changed once one of them had been
+  // asked for: a cache compares it with the count it saw to learn that nothing moved, turned,
+  // was rescaled or reparented here or above since then. Only a count taken after reading a
+  // world value (position, rotation, scale, matrix) is kept up to date.
+  uint32_t worldChanges() const {
+    Settle();
+    return worldChanges_;
+  }
+
   // The deferred pose that writes this transform's local values (nullptr: none); see
   // deferred_pose.h. The pose's owner sets it on the transforms it poses and clears it before
   // it goes.
@@ -153,6 +162,8 @@ class Transform {
   mutable uint8_t cached_ = 0;
   // Some object below keeps a world value: a change here must reach down to it.
   mutable bool keptBelow_ = false;
+  // Sits in what was padding: the object does not grow.
+  uint32_t worldChanges_ = 0;
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};

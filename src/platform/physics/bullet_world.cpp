@@ -28,12 +28,10 @@ BodyEntry* BodyOn(const GameObject& o) {
   return nullptr;
 }
 
-// The nearest rigidbody in the world on the collider's object or above it; carriers maps each
-// object that carries a body in the world to its first one.
-BodyEntry* OwningBody(const Collider& c, const std::unordered_map<const GameObject*, BodyEntry*>& carriers) {
-  if (carriers.empty()) return nullptr;
+// The nearest rigidbody in the world on the collider's object or above it.
+BodyEntry* OwningBody(const Collider& c) {
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    if (auto it = carriers.find(&t->gameObject()); it != carriers.end()) return it->second;
+    if (BodyEntry* b = BodyOn(t->gameObject())) return b;
   return nullptr;
 }
 
@@ -68,26 +66,74 @@ void WorldImpl::Sync(bool force, bool forStep) {
   syncedFixedStep = engine.fixedStepCount();
 }
 
+void WorldImpl::QueueMembership(ColliderEntry& e) {
+  membershipDirty = true;
+  if (e.queued) return;
+  e.queued = true;
+  e.queueIndex = static_cast<uint32_t>(membershipQueue.size());
+  membershipQueue.push_back(&e);
+}
+
+void WorldImpl::Unqueue(ColliderEntry& e) {
+  if (!e.queued) return;
+  membershipQueue[e.queueIndex] = nullptr;
+  e.queued = false;
+}
+
+void WorldImpl::QueueColliderSubtree(GameObject& object) {
+  for (const auto& comp : object.components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physicsEntry()) QueueMembership(*c->physicsEntry());
+  for (Transform* child : object.transform().children()) QueueColliderSubtree(child->gameObject());
+}
+
+bool WorldImpl::ShapeChanged(ColliderEntry& e) {
+  const Collider& c = *e.collider;
+  if (!e.built || c.isTrigger != e.trigger) return true;
+  const Transform& t = c.transform();
+  if (const uint32_t changes = t.worldChanges(); changes != e.scaleChanges) {
+    if (AbsScale(t) != e.scale) return true;
+    e.scaleChanges = changes;
+  }
+  return !(c.shapeKey() == e.key);
+}
+
+void WorldImpl::SetBody(ColliderEntry& e, BodyEntry* body) {
+  if (e.body == body) return;
+  if (e.body) {
+    auto& r = e.body->riders;
+    r.erase(std::remove(r.begin(), r.end(), &e), r.end());
+  }
+  e.body = body;
+  if (body) body->riders.push_back(&e);
+}
+
 void WorldImpl::SyncMembership() {
-  // The objects that carry bodies, found from the few bodies rather than from every collider's
-  // components and those of the objects above it.
-  std::unordered_map<const GameObject*, BodyEntry*> carriers;
-  for (auto& b : bodies)
-    if (b->rb) carriers.try_emplace(&b->rb->gameObject(), nullptr);
-  for (auto& [object, body] : carriers) body = BodyOn(*object);
-  for (auto& owned : colliders) {
-    ColliderEntry& e = *owned;
+  // A new body can only come to queued colliders; a new shape or kind (a rescale, another size
+  // or isTrigger) to any, found by a quick look at each. They are taken in their order in the
+  // list of colliders: the order they enter Bullet's world in is the order Bullet meets them in.
+  for (auto& owned : colliders)
+    if (!owned->queued && ShapeChanged(*owned)) QueueMembership(*owned);
+  std::vector<ColliderEntry*> queue = std::move(membershipQueue);
+  membershipQueue.clear();
+  std::erase(queue, nullptr);
+  for (ColliderEntry* e : queue) e->queued = false;
+  std::sort(queue.begin(), queue.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->slot < b->slot; });
+  for (ColliderEntry* queued : queue) {
+    ColliderEntry& e = *queued;
     Collider* c = e.handle.get();
     if (!c) continue;
-    BodyEntry* want = OwningBody(*c, carriers);
+    BodyEntry* want = bodies.empty() ? nullptr : OwningBody(*c);
     const bool solid = want && !c->isTrigger && c->canJoinRigidbody();
-    const Vector3 scale = AbsScale(c->transform());
+    const Transform& t = c->transform();
+    const uint32_t changes = t.worldChanges();
+    const Vector3 scale = AbsScale(t);
+    e.scaleChanges = changes;
     const ShapeKey key = c->shapeKey();
     if (e.built && e.body == want && e.solidInBody == solid && e.trigger == c->isTrigger && e.key == key &&
         e.scale == scale)
       continue;
     DetachCollider(e);
-    e.body = want;
+    SetBody(e, want);
     e.solidInBody = solid;
     e.trigger = c->isTrigger;
     e.key = key;
@@ -166,6 +212,7 @@ void WorldImpl::AttachCollider(ColliderEntry& e) {
   object->setInterpolationWorldTransform(pose);
   e.pushedPosition = FromBt(pose.getOrigin());
   e.pushedRotation = FromBt(pose.getRotation());
+  e.poseCurrent = false;
   if (e.body) {
     // It rides along with a body: it must meet static colliders too, but never its own body.
     object->setActivationState(DISABLE_DEACTIVATION);
@@ -265,22 +312,44 @@ void WorldImpl::SyncPoses(bool forStep) {
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
     if (!e.object || !e.body) continue;
-    PushPose(e);
+    const Transform& t = e.collider->transform();
+    if (const uint32_t changes = t.worldChanges(); !PoseKnown(e, changes)) {
+      PushPose(e);
+      MarkPoseCurrent(e, changes);
+    }
     region.Add(*e.object, e.body->body->getLinearVelocity(), fixedStep);
   }
   bool behind = false;
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
     if (!e.object || e.body) continue;
+    // Most colliders stand where they stood: their transforms tell so without a pose.
+    const Transform& t = e.collider->transform();
+    const uint32_t changes = t.worldChanges();
+    if (PoseKnown(e, changes)) continue;
     const btTransform pose = ColliderWorldPose(*e.collider);
-    if (FromBt(pose.getOrigin()) == e.pushedPosition && FromBt(pose.getRotation()) == e.pushedRotation) continue;
+    if (FromBt(pose.getOrigin()) == e.pushedPosition && FromBt(pose.getRotation()) == e.pushedRotation) {
+      MarkPoseCurrent(e, changes);
+      continue;
+    }
     if (forStep && !region.Reaches(e, pose)) {
       behind = true;
       continue;
     }
     PushPose(e, pose);
+    MarkPoseCurrent(e, changes);
   }
   staticPosesBehind = behind;
+}
+
+bool WorldImpl::PoseKnown(const ColliderEntry& e, uint32_t changes) const {
+  return e.poseCurrent && e.poseChanges == changes && e.poseCenter == e.collider->center;
+}
+
+void WorldImpl::MarkPoseCurrent(ColliderEntry& e, uint32_t changes) {
+  e.poseCurrent = true;
+  e.poseChanges = changes;
+  e.poseCenter = e.collider->center;
 }
 
 void WorldImpl::PushPose(ColliderEntry& e) { PushPose(e, ColliderWorldPose(*e.collider)); }

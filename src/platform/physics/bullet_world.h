@@ -38,6 +38,18 @@ struct ColliderEntry {
   Vector3 childPosition{0, 0, 0};  // pose inside the body, when a compound child
   Quaternion childRotation{1, 0, 0, 0};
   bool warnedMeshOnBody = false;
+  bool queued = false;  // waiting in WorldImpl::membershipQueue, at queueIndex
+  // The pose Bullet has is the one the transform gave at poseChanges (its worldChanges) with
+  // poseCenter: while both hold, the pose need not be worked out again.
+  bool poseCurrent = false;
+  uint32_t queueIndex = 0;
+  uint32_t poseChanges = 0;
+  Vector3 poseCenter{0, 0, 0};
+  // The transform's worldChanges when its scale was last found equal to scale.
+  uint32_t scaleChanges = 0;
+  // Equal to WorldImpl::touchGeneration while some pair in touching names this collider (after
+  // wrapping round it may also be equal otherwise, which only costs a needless look).
+  uint32_t touchGeneration = 0;
 };
 
 struct BodyEntry {
@@ -46,6 +58,7 @@ struct BodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> solids;  // index = child index in compound
+  std::vector<ColliderEntry*> riders;  // every collider whose body this is, solid or not
   // One solid collider right at the pivot is the body's shape itself, not a compound child:
   // Bullet sweeps only such plain shapes for continuous collision detection.
   bool leaf = false;
@@ -88,6 +101,10 @@ struct WorldImpl {
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   bool membershipDirty = true;
+  // The colliders that may have another body, or none, since the last sync (null where one
+  // left the world); the others keep theirs.
+  std::vector<ColliderEntry*> membershipQueue;
+  uint32_t touchGeneration = 1;
   bool staticPosesBehind = false;  // some static collider moved but Bullet has its old pose
   long syncedFrame = -1, syncedFixedStep = -1;
   float fixedStep = 0.02f;
@@ -98,12 +115,22 @@ struct WorldImpl {
   // until then no contact can involve it, and the next query or SyncTransforms puts it in place.
   void Sync(bool force, bool forStep = false);
   void SyncMembership();
+  void QueueMembership(ColliderEntry& e);
+  void Unqueue(ColliderEntry& e);
+  // Queues every collider on the object and below it: a body there may now carry them.
+  void QueueColliderSubtree(GameObject& object);
+  // Whether the collider's shape or kind is not the one it was built with.
+  bool ShapeChanged(ColliderEntry& e);
+  void SetBody(ColliderEntry& e, BodyEntry* body);
   void SyncPoses(bool forStep);
   void Step(float dt);
   void PullPoses();
   // Gives Bullet the collider's pose if it changed since it was last given.
   void PushPose(ColliderEntry& e);
   void PushPose(ColliderEntry& e, const btTransform& pose);
+  // Whether Bullet has the pose the collider's transform gives at changes (its worldChanges).
+  bool PoseKnown(const ColliderEntry& e, uint32_t changes) const;
+  void MarkPoseCurrent(ColliderEntry& e, uint32_t changes);
   // The box around everything that moves under physics, stretched by how far a step may take it.
   struct MovingRegion {
     static constexpr float kSlack = 1.0f;  // metres

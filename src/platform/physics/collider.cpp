@@ -22,6 +22,11 @@ void Collider::OnDisable() {
   if (PhysicsWorld* world = PhysicsWorld::Find()) world->Remove(*this);
 }
 
+void Collider::OnTransformParentChanged() {
+  if (entry_)
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->impl().QueueMembership(*entry_);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (entry_ && entry_->built) return entry_->body ? entry_->body->rb : nullptr;
   // Not synced yet (or out of the world): the rigidbody it would move with.

@@ -48,6 +48,8 @@ class Collider : public Component {
   ~Collider() override;
   void OnEnable() final;
   void OnDisable() final;
+  // Another parent may give it another rigidbody or scale.
+  void OnTransformParentChanged() final;
 
   // For the physics backend: a new shape at the given world scale, owned by the caller, and
   // the values it depends on. A collider that cannot be built (bad mesh data) returns null.

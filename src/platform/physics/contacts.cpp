@@ -27,12 +27,16 @@ Vector3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->velocityBef
 // The objects that hear about a collider's contacts: its own, and its rigidbody's when that is
 // another (a parent).
 std::vector<Handle<Component>> Listeners(Collider& c) {
+  Rigidbody* rb = c.attachedRigidbody();
+  GameObject* carrier = rb && &rb->gameObject() != &c.gameObject() ? &rb->gameObject() : nullptr;
   std::vector<Handle<Component>> out;
+  // One allocation: every trigger stay of every arrow in a battle comes here, twice.
+  out.reserve(c.gameObject().components().size() + (carrier ? carrier->components().size() : 0));
   auto add = [&](GameObject& o) {
     for (const auto& comp : o.components()) out.emplace_back(comp.get());
   };
   add(c.gameObject());
-  if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) add(rb->gameObject());
+  if (carrier) add(*carrier);
   return out;
 }
 
@@ -155,10 +159,16 @@ void WorldImpl::DeliverContacts() {
   }
   // Set before the calls, so a collider switched off inside one is forgotten properly.
   touching = std::move(now);
+  ++touchGeneration;
+  for (auto& [key, contact] : touching)
+    for (const Handle<Collider>& side : {contact.a, contact.b})
+      if (Collider* c = side.get(); c && c->physicsEntry()) c->physicsEntry()->touchGeneration = touchGeneration;
   for (const PendingCall& call : calls) Deliver(call);
 }
 
 void WorldImpl::ForgetPairsOf(const Collider* c) {
+  // Only a collider in some pair is worth the walk over them all.
+  if (ColliderEntry* e = c->physicsEntry(); e && e->touchGeneration != touchGeneration) return;
   const unsigned long id = c->instanceId();
   std::erase_if(touching, [id](const auto& item) { return item.first.a == id || item.first.b == id; });
 }

@@ -110,14 +110,17 @@ void PhysicsWorld::Add(Collider& c) {
   e->handle = &c;
   e->slot = impl_->colliders.size();
   c.entry_ = e.get();
+  detail::ColliderEntry& added = *e;
   impl_->colliders.push_back(std::move(e));
-  impl_->membershipDirty = true;
+  impl_->QueueMembership(added);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   detail::ColliderEntry* e = c.entry_;
   if (!e) return;
   impl_->DetachCollider(*e);
+  impl_->SetBody(*e, nullptr);
+  impl_->Unqueue(*e);
   impl_->ForgetPairsOf(&c);
   c.entry_ = nullptr;
   auto& list = impl_->colliders;
@@ -151,6 +154,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   rb.entry_ = b.get();
   impl_->bodies.push_back(std::move(b));
   impl_->membershipDirty = true;
+  // The colliders on its object and below may move with it from now on.
+  impl_->QueueColliderSubtree(rb.gameObject());
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -158,12 +163,15 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   if (!b) return;
   rb.velocity_ = detail::FromBt(b->body->getLinearVelocity());
   rb.angularVelocity_ = detail::FromBt(b->body->getAngularVelocity());
-  // Its colliders become static (or join another body) at the next sync.
-  for (auto& e : impl_->colliders) {
-    if (e->body != b) continue;
+  // Its colliders become static (or join another body) at the next sync. They leave Bullet's
+  // world in their order in the list of colliders.
+  std::vector<detail::ColliderEntry*> riders = b->riders;
+  std::sort(riders.begin(), riders.end(), [](const auto* x, const auto* y) { return x->slot < y->slot; });
+  for (detail::ColliderEntry* e : riders) {
     impl_->DetachCollider(*e);
-    e->body = nullptr;
+    impl_->SetBody(*e, nullptr);
     e->solidInBody = false;
+    impl_->QueueMembership(*e);
   }
   impl_->RemoveBodyFromWorld(*b);
   rb.entry_ = nullptr;
