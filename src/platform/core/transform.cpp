@@ -68,8 +68,11 @@ Quaternion Transform::settledRotation() const {
 
 void Transform::setRotation(const Quaternion& world) {
   Settle();
-  localRotation_ =
+  const Quaternion local =
       parent_ ? glm::normalize(glm::inverse(parent_->settledRotation()) * world) : glm::normalize(world);
+  // A unit facing the target it already faces turns nothing: its parts keep their world values.
+  if (std::memcmp(&local, &localRotation_, sizeof local) == 0) return;
+  localRotation_ = local;
   Moved(kTurnedOrScaled);
 }
 
