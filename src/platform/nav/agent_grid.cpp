@@ -51,12 +51,13 @@ void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<s
   for (size_t c = cells; c > 0; --c) cellStarts_[c] = cellStarts_[c - 1];
   cellStarts_[0] = 0;
   entryOfSlot_.resize(n);
-  for (size_t e = 0; e < entries_.size(); ++e) entryOfSlot_[entries_[e]] = static_cast<std::uint32_t>(e);
   entryX_.resize(entries_.size());
   entryZ_.resize(entries_.size());
   for (size_t e = 0; e < entries_.size(); ++e) {
-    entryX_[e] = positions[entries_[e]].x;
-    entryZ_[e] = positions[entries_[e]].z;
+    const std::uint32_t slot = entries_[e];
+    entryOfSlot_[slot] = static_cast<std::uint32_t>(e);
+    entryX_[e] = positions[slot].x;
+    entryZ_[e] = positions[slot].z;
   }
 }
 

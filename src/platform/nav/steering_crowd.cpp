@@ -204,6 +204,8 @@ void SteeringCrowd::resolveOverlaps() {
         const float distSq = dx * dx + dz * dz;
         if (distSq >= together * together) return;
         float dist = std::sqrt(distSq);
+        const float share = overlapPinned_[e] ? 1.0f : 0.5f;
+        const float depth = (together - dist) * share;
         if (dist < 1e-4f) {
           // On top of each other: the later slot steps aside along x, the earlier stays.
           if (grid_.slotOf(e) > i) return;
@@ -211,8 +213,6 @@ void SteeringCrowd::resolveOverlaps() {
           dz = 0;
           dist = 1;
         }
-        const float share = overlapPinned_[e] ? 1.0f : 0.5f;
-        const float depth = (together - std::sqrt(distSq)) * share;
         sx += dx / dist * depth;
         sz += dz / dist * depth;
       });
