@@ -39,7 +39,22 @@ Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
 }  // namespace
 
-WorldImpl::WorldImpl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+void DynamicsWorld::updateAabbs() {
+  // A collider on no body is static in Bullet: only PushPose moves it, and PushPose updates its
+  // box. Working out every standing unit's box again at each step was a tenth of a battle.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->getUserIndex() == static_cast<int>(EntryKind::Collider) && o->isStaticObject()) continue;
+    if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+  }
+}
+
+WorldImpl::WorldImpl() {
+  // A box that moves is stretched ahead of its motion by its own size, so a walking unit's
+  // capsule is found a new place in the tree only every few steps, not at each one.
+  broadphase.setVelocityPrediction(2.0f);
+  world.setGravity(btVector3(0, -9.81f, 0));
+}
 
 WorldImpl::~WorldImpl() {
   for (auto& e : colliders) {
@@ -308,7 +323,8 @@ void WorldImpl::SyncPoses(bool forStep) {
   // static collider can meet something this step.
   MovingRegion region;
   for (auto& owned : bodies)
-    if (owned->inWorld) region.Add(*owned->body, owned->body->getLinearVelocity(), fixedStep);
+    // A body with no solid shape meets nothing (its own triggers ride along below).
+    if (owned->inWorld && !owned->solids.empty()) region.Add(*owned->body, owned->body->getLinearVelocity(), fixedStep);
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
     if (!e.object || !e.body) continue;

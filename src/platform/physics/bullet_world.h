@@ -88,6 +88,14 @@ struct PairContact {
   Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};  // just before the step
 };
 
+// Bullet's world, but a collider standing alone (no body) has its box updated where it is moved,
+// not again by every step.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct WorldImpl {
   WorldImpl();
   ~WorldImpl();
@@ -96,7 +104,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;

@@ -1,4 +1,5 @@
 // Ray casts and overlap tests against the Bullet world, filtered by layer and trigger flag.
+#include <algorithm>
 #include <unordered_set>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -100,6 +101,11 @@ std::vector<ColliderEntry*> WorldImpl::Overlap(btCollisionShape& shape, const bt
   query.setWorldTransform(pose);
   FilteredOverlap callback(*this, query, layerMask, hitTriggers);
   world.contactTest(&query, callback);
+  // Bullet meets them in the order its box tree holds them, which changes with how things moved
+  // and how the tree was balanced: the callers get them in the order the colliders were made.
+  std::sort(callback.found.begin(), callback.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+    return a->collider->instanceId() < b->collider->instanceId();
+  });
   return std::move(callback.found);
 }
 

@@ -1,6 +1,10 @@
 // Ray casts, overlap spheres and taps on colliders through the camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "../../support/test_name.h"
 #include "physics_fixture.h"
 #include "platform/core/log.h"
@@ -183,6 +187,36 @@ TEST_F(Queries, OverlapSphereFindsTouchingCollidersOnTheAskedLayers) {
   EXPECT_EQ(onlyWater[0]->name(), "Water");
   EXPECT_TRUE(bf::Physics::CheckSphere({1.2f, 0, 0}, 0.01f));
   EXPECT_FALSE(bf::Physics::CheckSphere({0, 5, 0}, 1.0f));
+}
+
+// Spells and cannon balls deal with what they find in the order it is listed: that order must
+// not hang on where Bullet's box tree happens to keep each collider after they moved around.
+TEST_F(Queries, OverlapSphereListsCollidersInTheOrderTheyWereMade) {
+  constexpr int kCount = 12;
+  std::vector<bf::GameObject*> boxes;
+  std::vector<std::string> made;
+  for (int i = 0; i < kCount; ++i) {
+    const float angle = static_cast<float>((i * 5) % kCount) * 6.2831853f / kCount;
+    boxes.push_back(box("Box" + std::to_string(i), {3 * std::cos(angle), 0, 3 * std::sin(angle)}));
+    made.push_back(boxes.back()->name);
+  }
+  auto listed = [] {
+    std::vector<std::string> names;
+    for (bf::Collider* c : bf::Physics::OverlapSphere({0, 0, 0}, 10.0f)) names.push_back(c->name());
+    return names;
+  };
+  EXPECT_EQ(listed(), made);
+  // Walk them round the ring, one place a step, and far away and back, so the tree is rebuilt.
+  for (int round = 0; round < 6; ++round) {
+    const bf::Vector3 first = boxes.front()->transform().position();
+    for (int i = 0; i + 1 < kCount; ++i) boxes[i]->transform().setPosition(boxes[i + 1]->transform().position());
+    boxes.back()->transform().setPosition(first);
+    boxes[round]->transform().setPosition({500, 0, 500});
+    step();
+    boxes[round]->transform().setPosition({0, 0, 0});
+    step();
+    EXPECT_EQ(listed(), made) << "after round " << round;
+  }
 }
 
 struct Tappable : bf::Component {
