@@ -45,6 +45,9 @@ void DynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (o->getUserIndex() == static_cast<int>(EntryKind::Collider) && o->isStaticObject()) continue;
+    // A body with no solid shape pairs with nothing (its filter mask is empty) and no ray or
+    // overlap can hit its empty shape: where its box stands does not matter.
+    if (o->getBroadphaseHandle() && o->getBroadphaseHandle()->m_collisionFilterMask == 0) continue;
     if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
   }
 }
@@ -420,6 +423,12 @@ void WorldImpl::Step(float dt) {
       b->velocityBeforeStep = FromBt(linear);
     } else {
       b->velocityBeforeStep = FromBt(body.getLinearVelocity());
+      // The gyroscopic term of a body that does not turn is exactly zero: Bullet need not work
+      // it out (a flying arrow's step was a twentieth cheaper without it).
+      const int flags = body.getFlags();
+      const bool turning = !body.getAngularVelocity().isZero();
+      body.setFlags(turning ? flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                            : flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     }
   }
   world.stepSimulation(dt, 0);

@@ -133,3 +133,31 @@ TEST_F(ChangedInWorld, ABodyAddedLaterCarriesTheCollidersBelowItAndLeavesThemSta
 }
 
 }  // namespace
+
+namespace {
+
+// A body without a solid collider meets nothing, so the world leaves its box where it was while
+// it flies. Once it gains a collider it must be found, and land, where it has flown to.
+TEST_F(ChangedInWorld, ABodyThatFlewWithoutAColliderIsMetWhereItIsOnceItGainsOne) {
+  ground();
+  bf::Rigidbody* rb = object("Shot", {0, 3, 0})->AddComponent<bf::Rigidbody>();
+  rb->useGravity = false;
+  rb->setVelocity({10, 0, 0});
+  listen(&rb->gameObject());
+  step(50);
+  const float flown = rb->transform().position().x;
+  ASSERT_GT(flown, 5.0f);
+  EXPECT_EQ(hitBelow({flown, 20, 0}), "Ground");
+
+  rb->gameObject().AddComponent<bf::SphereCollider>()->radius = 0.5f;
+  rb->useGravity = true;
+  rb->setVelocity({0, 0, 0});
+  step();
+  EXPECT_EQ(hitBelow({flown, 20, 0}), "Shot");
+  EXPECT_EQ(hitBelow({0, 20, 0}), "Ground");
+  step(100);
+  EXPECT_EQ(count("collisionEnter Shot Ground"), 1u);
+  EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
