@@ -346,6 +346,12 @@ void WorldImpl::SyncPoses(bool forStep) {
     const Transform& t = e.collider->transform();
     const uint32_t changes = t.worldChanges();
     if (PoseKnown(e, changes)) continue;
+    // Nothing moves under physics in this step, so no contact can involve it: it waits for the
+    // next query without its pose even being worked out (units walking while only arrows fly).
+    if (forStep && !region.any) {
+      behind = true;
+      continue;
+    }
     const btTransform pose = ColliderWorldPose(*e.collider);
     if (FromBt(pose.getOrigin()) == e.pushedPosition && FromBt(pose.getRotation()) == e.pushedRotation) {
       MarkPoseCurrent(e, changes);
