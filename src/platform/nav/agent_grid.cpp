@@ -62,14 +62,23 @@ void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<s
 }
 
 int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int most, std::uint32_t* slots,
-                       float* distSq) const {
+                       float* distSq, float hintSq) const {
   most = std::min(most, kMostNearest);
   if (cellsX_ == 0 || most <= 0) return 0;
+  // Found `most` within the hint, no other can be nearer than they: the search is done.
+  if (hintSq < reach * reach) {
+    const int found = nearestWithin(x, z, reach, hintSq, self, most, slots, distSq);
+    if (found == most) return found;
+  }
+  return nearestWithin(x, z, reach, reach * reach, self, most, slots, distSq);
+}
+
+int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::uint32_t self, int most,
+                             std::uint32_t* slots, float* distSq) const {
   // The cells ForEachNear would visit, and the cell of (x, z) among them.
   const int x0 = cellOf(x - reach, originX_, cellsX_), x1 = cellOf(x + reach, originX_, cellsX_);
   const int z0 = cellOf(z - reach, originZ_, cellsZ_), z1 = cellOf(z + reach, originZ_, cellsZ_);
   const int cx = cellOf(x, originX_, cellsX_), cz = cellOf(z, originZ_, cellsZ_);
-  const float reachSq = reach * reach;
   // The entry of `self`, when it is in the grid (no entry matches otherwise).
   std::uint32_t selfEntry = UINT32_MAX;
   if (self < entryOfSlot_.size() && entryOfSlot_[self] < entries_.size() && entries_[entryOfSlot_[self]] == self)
@@ -79,8 +88,8 @@ int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int mo
   // entries are looked at, not on the order: the cells are taken nearest first.
   std::uint32_t held[kMostNearest];
   int count = 0;
-  // No entry farther than this can enter: the reach, then, once `most` are held, the farthest held.
-  float bound = reachSq;
+  // No entry farther than this can enter: the limit, then, once `most` are held, the farthest held.
+  float bound = limitSq;
   // The entries first..last (one run: cells side by side in a row).
   const auto considerRun = [&](std::uint32_t first, std::uint32_t last) {
     for (std::uint32_t e = first; e < last; ++e) {
@@ -140,7 +149,7 @@ int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int mo
     gap -= slack;
     if (gap > 0) {
       const float least = gap * gap * 0.999f;
-      if (least > reachSq) break;
+      if (least > limitSq) break;
       if (count == most && least > distSq[count - 1]) break;
     }
     const int colFirst = std::max(cx - d, x0), colLast = std::min(cx + d, x1);
