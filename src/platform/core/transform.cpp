@@ -9,9 +9,9 @@
 
 namespace bf {
 
-void Transform::ForgetWorld() {
+void Transform::ForgetWorld(uint8_t stillTrue) {
   ++worldChanges_;
-  cached_ = 0;
+  cached_ &= stillTrue;
   if (!keptBelow_) return;
   keptBelow_ = false;
   for (Transform* child : children_) child->ForgetWorld();
@@ -22,8 +22,8 @@ void Transform::Keep(Cached value) const {
   for (const Transform* t = parent_; t && !t->keptBelow_; t = t->parent_) t->keptBelow_ = true;
 }
 
-void Transform::Moved(Change change) {
-  ForgetWorld();
+void Transform::Moved(Change change, uint8_t stillTrue) {
+  ForgetWorld(stillTrue);
   if ((watch_ & kWatchedBelow) || ((watch_ & kWatchedItself) && change == kPositionMoved)) ++watchedMoves_;
 }
 
@@ -50,7 +50,8 @@ void Transform::setPosition(const Vector3& world) {
   const Vector3 local = parent_ ? parent_->settledInverseTransformPoint(world) : world;
   if (std::memcmp(&local, &localPosition_, sizeof local) == 0) return;
   localPosition_ = local;
-  Moved(kPositionMoved);
+  // Its own world turn and scale do not depend on where it stands.
+  Moved(kPositionMoved, kRotationCached | kScaleCached);
 }
 
 Quaternion Transform::rotation() const {
@@ -73,7 +74,8 @@ void Transform::setRotation(const Quaternion& world) {
   // A unit facing the target it already faces turns nothing: its parts keep their world values.
   if (std::memcmp(&local, &localRotation_, sizeof local) == 0) return;
   localRotation_ = local;
-  Moved(kTurnedOrScaled);
+  // Nor its world position on its turn.
+  Moved(kTurnedOrScaled, kPositionCached | kScaleCached);
 }
 
 Vector3 Transform::lossyScale() const {

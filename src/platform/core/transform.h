@@ -141,8 +141,9 @@ class Transform {
   enum Change : uint8_t { kPositionMoved, kTurnedOrScaled };
   enum Watch : uint8_t { kWatchedItself = 1, kWatchedBelow = 2 };
   enum Cached : uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kMatrixCached = 8 };
-  void Moved(Change change);
-  void ForgetWorld();
+  // stillTrue: the world values of this object (not of those below) that the change leaves as they were.
+  void Moved(Change change, uint8_t stillTrue = 0);
+  void ForgetWorld(uint8_t stillTrue = 0);
   // Marks a world value as kept, and the objects above as having kept values below them.
   void Keep(Cached value) const;
 

@@ -62,29 +62,41 @@ void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<s
 }
 
 int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int most, std::uint32_t* slots,
-                       float* distSq) const {
+                       float* distSq, float hintSq) const {
   most = std::min(most, kMostNearest);
   if (cellsX_ == 0 || most <= 0) return 0;
+  // Found `most` within the hint, no other can be nearer than they: the search is done.
+  if (hintSq < reach * reach) {
+    const int found = nearestWithin(x, z, reach, hintSq, self, most, slots, distSq);
+    if (found == most) return found;
+  }
+  return nearestWithin(x, z, reach, reach * reach, self, most, slots, distSq);
+}
+
+int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::uint32_t self, int most,
+                             std::uint32_t* slots, float* distSq) const {
   // The cells ForEachNear would visit, and the cell of (x, z) among them.
   const int x0 = cellOf(x - reach, originX_, cellsX_), x1 = cellOf(x + reach, originX_, cellsX_);
   const int z0 = cellOf(z - reach, originZ_, cellsZ_), z1 = cellOf(z + reach, originZ_, cellsZ_);
   const int cx = cellOf(x, originX_, cellsX_), cz = cellOf(z, originZ_, cellsZ_);
-  const float reachSq = reach * reach;
   // The entry of `self`, when it is in the grid (no entry matches otherwise).
   std::uint32_t selfEntry = UINT32_MAX;
   if (self < entryOfSlot_.size() && entryOfSlot_[self] < entries_.size() && entries_[entryOfSlot_[self]] == self)
     selfEntry = entryOfSlot_[self];
   // Entry indices of those held: ForEachNear visits entries in index order, so of two as near
-  // the lower index is the one a full visit would have kept.
+  // the lower index is the one a full visit would have kept. What is held depends only on which
+  // entries are looked at, not on the order: the cells are taken nearest first.
   std::uint32_t held[kMostNearest];
   int count = 0;
+  // No entry farther than this can enter: the limit, then, once `most` are held, the farthest held.
+  float bound = limitSq;
   // The entries first..last (one run: cells side by side in a row).
   const auto considerRun = [&](std::uint32_t first, std::uint32_t last) {
     for (std::uint32_t e = first; e < last; ++e) {
       const float px = entryX_[e] - x, pz = entryZ_[e] - z;
       const float d = px * px + pz * pz;
-      if (d > reachSq || e == selfEntry) continue;
-      if (count == most && (d > distSq[count - 1] || (d == distSq[count - 1] && e > held[count - 1]))) continue;
+      if (d > bound || e == selfEntry) continue;
+      if (count == most && d == bound && e > held[count - 1]) continue;
       int k = count < most ? count++ : count - 1;
       for (; k > 0 && (distSq[k - 1] > d || (distSq[k - 1] == d && held[k - 1] > e)); --k) {
         distSq[k] = distSq[k - 1];
@@ -92,6 +104,7 @@ int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int mo
       }
       distSq[k] = d;
       held[k] = e;
+      if (count == most) bound = distSq[count - 1];
     }
   };
   const auto considerCells = [&](int row, int colFirst, int colLast) {
@@ -101,9 +114,30 @@ int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int mo
   // How far a cell boundary may be misjudged by rounding: far more than float arithmetic on
   // these coordinates can err, far less than a cell.
   const float slack = 0.01f * cell_ + 1e-5f * (std::fabs(x) + std::fabs(z) + std::fabs(originX_) + std::fabs(originZ_));
+  // Whether no agent standing `gapX` and `gapZ` away (across x and z) can enter: farther than the
+  // bound, by more than rounding could hide.
+  const auto beyond = [&](float gapX, float gapZ) {
+    gapX = std::max(gapX - slack, 0.0f);
+    gapZ = std::max(gapZ - slack, 0.0f);
+    return (gapX * gapX + gapZ * gapZ) * 0.999f > bound;
+  };
+  // The own cell, then the four beside it, then the four at its corners, each left out when
+  // all of it lies beyond the bound.
+  const float westGap = x - (originX_ + static_cast<float>(cx) * cell_);
+  const float eastGap = originX_ + static_cast<float>(cx + 1) * cell_ - x;
+  const float southGap = z - (originZ_ + static_cast<float>(cz) * cell_);
+  const float northGap = originZ_ + static_cast<float>(cz + 1) * cell_ - z;
+  const bool west = cx - 1 >= x0, east = cx + 1 <= x1, south = cz - 1 >= z0, north = cz + 1 <= z1;
+  considerCells(cz, cx, cx);
+  if (west && !beyond(westGap, 0)) considerCells(cz, cx - 1, cx - 1);
+  if (east && !beyond(eastGap, 0)) considerCells(cz, cx + 1, cx + 1);
+  if (south && !beyond(0, southGap)) considerCells(cz - 1, cx, cx);
+  if (north && !beyond(0, northGap)) considerCells(cz + 1, cx, cx);
+  if (south && west && !beyond(westGap, southGap)) considerCells(cz - 1, cx - 1, cx - 1);
+  if (south && east && !beyond(eastGap, southGap)) considerCells(cz - 1, cx + 1, cx + 1);
+  if (north && west && !beyond(westGap, northGap)) considerCells(cz + 1, cx - 1, cx - 1);
+  if (north && east && !beyond(eastGap, northGap)) considerCells(cz + 1, cx + 1, cx + 1);
   const int rings = std::max(std::max(cx - x0, x1 - cx), std::max(cz - z0, z1 - cz));
-  // The own cell and the ring round it at once: nearly always needed, and three runs of entries.
-  for (int r = std::max(cz - 1, z0); r <= std::min(cz + 1, z1); ++r) considerCells(r, std::max(cx - 1, x0), std::min(cx + 1, x1));
   for (int d = 2; d <= rings; ++d) {
     // Every agent of ring d stands at least this far from (x, z): across the block of cells
     // inside the ring, on a side where the ring has cells.
@@ -115,7 +149,7 @@ int AgentGrid::Nearest(float x, float z, float reach, std::uint32_t self, int mo
     gap -= slack;
     if (gap > 0) {
       const float least = gap * gap * 0.999f;
-      if (least > reachSq) break;
+      if (least > limitSq) break;
       if (count == most && least > distSq[count - 1]) break;
     }
     const int colFirst = std::max(cx - d, x0), colLast = std::min(cx + d, x1);

@@ -5,6 +5,7 @@
 // and holds the agents of a cell in slot order, so every query visits its neighbours in an order
 // that depends only on the positions and the slots: never on memory addresses. Each entry keeps
 // the position it was built from beside its slot, so a search reads the cells' memory in order.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,13 +49,19 @@ class AgentGrid {
   // from the positions the grid was built from. It looks at rings of cells outward from the
   // cell of (x, z) and stops once no agent further out can be nearer than the ones it holds.
   // Returns how many it found; their slots and squared distances go to slots and distSq.
-  int Nearest(float x, float z, float reach, std::uint32_t self, int most, std::uint32_t* slots,
-              float* distSq) const;
+  // hintSq: a squared distance within which `most` are likely to stand (the last step's farthest
+  // neighbour and a margin); they are looked for there first, and farther only if fewer stand
+  // there. The answer is the same whatever the hint.
+  int Nearest(float x, float z, float reach, std::uint32_t self, int most, std::uint32_t* slots, float* distSq,
+              float hintSq = INFINITY) const;
 
   static constexpr int kMostCellsAcross = 512;
   static constexpr int kMostNearest = 16;
 
  private:
+  // Nearest with no agent farther than sqrt(limitSq) taken (limitSq at most the reach's square).
+  int nearestWithin(float x, float z, float reach, float limitSq, std::uint32_t self, int most, std::uint32_t* slots,
+                    float* distSq) const;
   int cellOf(float v, float origin, int cells) const {
     const float c = (v - origin) * inverseCell_;
     if (!(c > 0)) return 0;

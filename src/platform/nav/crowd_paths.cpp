@@ -80,6 +80,7 @@ void SteeringCrowd::Reset(const dtNavMesh* mesh, const dtNavMeshQuery* query, co
   live_flags_.clear();
   pinned_.clear();
   paths_.clear();
+  nearHint_.clear();
   free_.clear();
   live_ = 0;
   maxRadius_ = 0;
@@ -103,6 +104,7 @@ int SteeringCrowd::Add(const Vector3& at, PolyRef ref, const SteeringParams& par
     live_flags_.emplace_back();
     pinned_.emplace_back();
     paths_.emplace_back();
+    nearHint_.emplace_back();
   }
   pos_[i] = at;
   vel_[i] = desired_[i] = moved_[i] = push_[i] = {0, 0, 0};
@@ -111,6 +113,7 @@ int SteeringCrowd::Add(const Vector3& at, PolyRef ref, const SteeringParams& par
   live_flags_[i] = 1;
   pinned_[i] = 0;
   paths_[i] = Path{};
+  nearHint_[i] = INFINITY;
   ++live_;
   maxRadius_ = std::max(maxRadius_, params.radius);
   return static_cast<int>(i);

@@ -37,7 +37,9 @@ bool closeEnough(const NavMeshAgent& a, float remaining, float offset) {
 void turnToward(Transform& t, const Vector3& velocity, float angularSpeedDegrees, float dt) {
   const Vector2 v(velocity.x, velocity.z);
   if (glm::dot(v, v) < 1e-4f) return;
-  const Vector3 f = t.forward();
+  // Read once: the turn below starts from the same rotation the facing comes from.
+  const Quaternion rotation = t.rotation();
+  const Vector3 f = rotation * kForward;
   if (f.x * f.x + f.z * f.z < 1e-6f) return;
   float delta = portable::atan2(v.x, v.y) - portable::atan2(f.x, f.z);
   const float pi = glm::pi<float>();
@@ -45,7 +47,7 @@ void turnToward(Transform& t, const Vector3& velocity, float angularSpeedDegrees
   while (delta < -pi) delta += 2 * pi;
   const float step = glm::radians(std::max(angularSpeedDegrees, 0.0f)) * dt;
   delta = std::clamp(delta, -step, step);
-  if (delta != 0) t.setRotation(glm::angleAxis(delta, kUp) * t.rotation());
+  if (delta != 0) t.setRotation(glm::angleAxis(delta, kUp) * rotation);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ constexpr float kGridCell = 2.0f;
 // An agent heeds its kMostNeighbours nearest neighbours within this many of its radii.
 constexpr float kNeighbourReach = 12.0f;
 constexpr int kMostNeighbours = 6;
+// The next step looks for them first this much beyond the farthest of them: far more than
+// agents move in a step, so the first look nearly always finds them all.
+constexpr float kNeighbourHintMargin = 0.5f;
 // Separation adds up to this (metres a second) away from each neighbour, falling to nothing at
 // the neighbours' reach, averaged over them.
 constexpr float kSeparationWeight = 2.0f;
@@ -104,7 +107,14 @@ void SteeringCrowd::steer(size_t i, float) {
   const float reach = kNeighbourReach * std::max(p.radius, 0.1f);
   std::uint32_t near[kMostNeighbours];
   float nearDist[kMostNeighbours];
-  const int count = grid_.Nearest(me.x, me.z, reach, static_cast<std::uint32_t>(i), kMostNeighbours, near, nearDist);
+  const int count =
+      grid_.Nearest(me.x, me.z, reach, static_cast<std::uint32_t>(i), kMostNeighbours, near, nearDist, nearHint_[i]);
+  if (count == kMostNeighbours) {
+    const float around = std::sqrt(nearDist[count - 1]) + kNeighbourHintMargin;
+    nearHint_[i] = around * around;
+  } else {
+    nearHint_[i] = INFINITY;
+  }
 
   // Separation: pushed away from each neighbour, the harder the nearer, averaged over them.
   float sepX = 0, sepZ = 0;

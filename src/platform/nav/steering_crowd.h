@@ -127,6 +127,9 @@ class SteeringCrowd {
   std::vector<PolyRef> poly_;
   std::vector<std::uint8_t> live_flags_, pinned_;
   std::vector<Path> paths_;
+  // Each agent's farthest heeded neighbour at its last step, squared, and a margin: where the
+  // next step's search looks first (infinite: everywhere in reach).
+  std::vector<float> nearHint_;
   std::vector<int> free_;  // slots to reuse, a heap with the lowest on top
   int live_ = 0;
   float maxRadius_ = 0;

@@ -1,9 +1,11 @@
 // The crowd grid's nearest-neighbour search looks at rings of cells and stops early; it must
 // name the same agents, in the same order, as measuring every agent the grid's cells around the
-// point hold: the nearest first and, of two as near, the one met first in grid order. Crowds on
-// a lattice (many equal distances), scattered ones, and ones with agents stacked on one spot.
+// point hold: the nearest first and, of two as near, the one met first in grid order, whatever
+// hint it is given of where to look first. Crowds on a lattice (many equal distances), scattered
+// ones, and ones with agents stacked on one spot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -45,10 +47,11 @@ Found ByFullVisit(const AgentGrid& grid, const std::vector<Vector3>& at, std::ui
   return f;
 }
 
-Found ByRings(const AgentGrid& grid, const std::vector<Vector3>& at, std::uint32_t self, float reach, int most) {
+Found ByRings(const AgentGrid& grid, const std::vector<Vector3>& at, std::uint32_t self, float reach, int most,
+              float hintSq) {
   std::uint32_t slots[AgentGrid::kMostNearest];
   float distSq[AgentGrid::kMostNearest];
-  const int n = grid.Nearest(at[self].x, at[self].z, reach, self, most, slots, distSq);
+  const int n = grid.Nearest(at[self].x, at[self].z, reach, self, most, slots, distSq, hintSq);
   return {{slots, slots + n}, {distSq, distSq + n}};
 }
 
@@ -97,8 +100,11 @@ TEST_P(AgentGridNearest, NamesTheAgentsAFullVisitWould) {
   for (size_t i = 0; i < c.at.size(); ++i) {
     if (!live[i]) continue;
     const auto self = static_cast<std::uint32_t>(i);
-    ASSERT_EQ(ByRings(grid, c.at, self, c.reach, c.most), ByFullVisit(grid, c.at, self, c.reach, c.most))
-        << "agent " << i << " at " << c.at[i].x << ", " << c.at[i].z;
+    const Found full = ByFullVisit(grid, c.at, self, c.reach, c.most);
+    // Without a hint, and with hints that hold all of them, some of them, or only those on the spot.
+    for (const float hintSq : {INFINITY, 9.0f, 2.0f, 0.5f, 0.0f})
+      ASSERT_EQ(ByRings(grid, c.at, self, c.reach, c.most, hintSq), full)
+          << "agent " << i << " at " << c.at[i].x << ", " << c.at[i].z << ", hint " << hintSq;
   }
 }
 
