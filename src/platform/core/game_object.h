@@ -32,7 +32,9 @@ class GameObject : public Object {
   ~GameObject() override;
 
   int layer = 0;
-  std::string name;
+  // Kept once for the program, as a template's parts are named alike in every copy: a pointer
+  // instead of a string's 32 bytes in each of half a million objects.
+  SharedName name;
   SharedName tag = UntaggedTag();  // one copy of each tag for every object that has it
 
   Transform& transform() { return transform_; }
