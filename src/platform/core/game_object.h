@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_list.h"
 #include "platform/core/object.h"
 #include "platform/core/shared_name.h"
 #include "platform/core/transform.h"
@@ -92,7 +93,7 @@ class GameObject : public Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // While true, AddComponent defers the creation hooks (templates are built whole first).
   bool underConstruction() const { return underConstruction_; }
@@ -121,7 +122,7 @@ class GameObject : public Object {
   void refreshActivity(bool notify);
 
   Transform transform_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   Scene* scene_ = nullptr;
   size_t sceneIndex_ = 0;
 };
