@@ -50,6 +50,7 @@ class GameObject : public Object {
   // Adds a component; outside of template instantiation its creation hook runs at once.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    [[maybe_unused]] static const bool hooksNoted = (Component::NoteHooksOf<T>(), true);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     AddComponent(std::move(c));
