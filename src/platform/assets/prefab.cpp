@@ -100,7 +100,11 @@ void readTransform(GameObject& o, const json& node, LoadContext& ctx, const std:
 }
 
 void readHeader(GameObject& o, const json& node, LoadContext& ctx, const std::string& path) {
-  if (node.contains("name")) JsonCodec<std::string>::Read(o.name, node["name"], ctx, path + "/name");
+  if (node.contains("name")) {
+    std::string name = o.name;
+    JsonCodec<std::string>::Read(name, node["name"], ctx, path + "/name");
+    o.name = name;
+  }
   if (node.contains("tag")) {
     std::string tag;
     JsonCodec<std::string>::Read(tag, node["tag"], ctx, path + "/tag");

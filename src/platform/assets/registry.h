@@ -136,6 +136,7 @@ class TypeBuilder {
 template <class T>
 TypeBuilder<T> RegisterComponent(const std::string& name) {
   static_assert(std::is_base_of_v<Component, T>);
+  Component::NoteHooksOf<T>();
   TypeInfo info;
   info.name = name;
   info.type = typeid(T);

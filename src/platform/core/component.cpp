@@ -3,7 +3,29 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace bf {
+
+namespace {
+// Filled as types register and as code adds components; never torn down, as registrations run
+// while the program starts and components may be made while it ends.
+std::unordered_map<std::type_index, unsigned char>& NotedHooks() {
+  static auto* noted = new std::unordered_map<std::type_index, unsigned char>();
+  return *noted;
+}
+}  // namespace
+
+void Component::NoteInheritedHooks(const std::type_info& type, unsigned char inherited) {
+  NotedHooks()[std::type_index(type)] = inherited;
+}
+
+const unsigned char* Component::NotedInheritedHooks(const std::type_info& type) {
+  const auto& noted = NotedHooks();
+  const auto it = noted.find(std::type_index(type));
+  return it == noted.end() ? nullptr : &it->second;
+}
 
 Component::~Component() = default;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -78,12 +80,32 @@ class Component : public Object {
   // The object, or one above it, was given another parent (while this was enabled).
   virtual void OnTransformParentChanged() {}
 
+  // Tells the engine which of the per-frame hooks type T has no code of its own for, so that its
+  // components join only the phases they work in from the first, instead of being called once
+  // there to find out. Asked of the compiler: `&T::Update` names Component's own hook exactly when
+  // neither T nor a class between it and Component declares one. A hook this cannot see (one
+  // declared private) is found out at its first call, as before.
+  template <class T>
+  static void NoteHooksOf() {
+    unsigned char inherited = 0;
+    if constexpr (requires { &T::FixedUpdate; })
+      if (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) inherited |= kInheritsFixedUpdate;
+    if constexpr (requires { &T::Update; })
+      if (std::is_same_v<decltype(&T::Update), void (Component::*)()>) inherited |= kInheritsUpdate;
+    if constexpr (requires { &T::LateUpdate; })
+      if (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) inherited |= kInheritsLateUpdate;
+    NoteInheritedHooks(typeid(T), inherited);
+  }
+  // The hooks noted for a type by NoteHooksOf (nullptr: not noted).
+  static const unsigned char* NotedInheritedHooks(const std::type_info& type);
+
   // Registered type name ("CoinManager"), set when made through the registry.
   const std::string& typeName() const { return typeName_; }
   void setTypeName(SharedName n) { typeName_ = n; }
 
  private:
   static constexpr unsigned char kInheritsFixedUpdate = 1, kInheritsUpdate = 2, kInheritsLateUpdate = 4;
+  static void NoteInheritedHooks(const std::type_info& type, unsigned char inherited);
   // Laid out so the small members fill the gaps: a battle holds hundreds of thousands of these.
   unsigned char inheritedHooks_ = 0;  // the per-frame hooks this component has no code of its own for
   bool enabled_ = true;

@@ -67,7 +67,11 @@ void Engine::awaken(Component* c) {
   behaviours_.push_back(c);
   static constexpr unsigned char kHooks[3] = {Component::kInheritsFixedUpdate, Component::kInheritsUpdate,
                                               Component::kInheritsLateUpdate};
-  const auto known = inheritedByType_.find(std::type_index(typeid(*c)));
+  const std::type_index type(typeid(*c));
+  auto known = inheritedByType_.find(type);
+  if (known == inheritedByType_.end())
+    if (const unsigned char* noted = Component::NotedInheritedHooks(typeid(*c)))
+      known = inheritedByType_.emplace(type, *noted).first;
   const unsigned char inherited = known != inheritedByType_.end() ? known->second : 0;
   for (int phase = 0; phase < 3; ++phase) {
     if (inherited & kHooks[phase]) {

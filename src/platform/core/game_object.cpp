@@ -7,7 +7,7 @@
 
 namespace bf {
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+GameObject::GameObject(std::string n) : name(n) {}
 
 GameObject::~GameObject() {
   markDead();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_list.h"
 #include "platform/core/object.h"
 #include "platform/core/shared_name.h"
 #include "platform/core/transform.h"
@@ -32,7 +33,9 @@ class GameObject : public Object {
   ~GameObject() override;
 
   int layer = 0;
-  std::string name;
+  // Kept once for the program, as a template's parts are named alike in every copy: a pointer
+  // instead of a string's 32 bytes in each of half a million objects.
+  SharedName name;
   SharedName tag = UntaggedTag();  // one copy of each tag for every object that has it
 
   Transform& transform() { return transform_; }
@@ -47,6 +50,7 @@ class GameObject : public Object {
   // Adds a component; outside of template instantiation its creation hook runs at once.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    [[maybe_unused]] static const bool hooksNoted = (Component::NoteHooksOf<T>(), true);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     AddComponent(std::move(c));
@@ -90,7 +94,7 @@ class GameObject : public Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // While true, AddComponent defers the creation hooks (templates are built whole first).
   bool underConstruction() const { return underConstruction_; }
@@ -119,7 +123,7 @@ class GameObject : public Object {
   void refreshActivity(bool notify);
 
   Transform transform_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   Scene* scene_ = nullptr;
   size_t sceneIndex_ = 0;
 };

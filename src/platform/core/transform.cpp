@@ -39,10 +39,10 @@ Vector3 Transform::position() const {
 
 Vector3 Transform::settledPosition() const {
   if (!(cached_ & kPositionCached)) {
-    worldPosition_ = parent_ ? parent_->settledTransformPoint(localPosition_) : localPosition_;
+    world().position = parent_ ? parent_->settledTransformPoint(localPosition_) : localPosition_;
     Keep(kPositionCached);
   }
-  return worldPosition_;
+  return world_->position;
 }
 
 void Transform::setPosition(const Vector3& world) {
@@ -61,10 +61,11 @@ Quaternion Transform::rotation() const {
 
 Quaternion Transform::settledRotation() const {
   if (!(cached_ & kRotationCached)) {
-    worldRotation_ = parent_ ? glm::normalize(parent_->settledRotation() * localRotation_) : localRotation_;
+    const Quaternion r = parent_ ? glm::normalize(parent_->settledRotation() * localRotation_) : localRotation_;
+    world().rotation = r;
     Keep(kRotationCached);
   }
-  return worldRotation_;
+  return world_->rotation;
 }
 
 void Transform::setRotation(const Quaternion& world) {
@@ -85,10 +86,11 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::settledLossyScale() const {
   if (!(cached_ & kScaleCached)) {
-    worldScale_ = parent_ ? parent_->settledLossyScale() * localScale_ : localScale_;
+    const Vector3 s = parent_ ? parent_->settledLossyScale() * localScale_ : localScale_;
+    world().scale = s;
     Keep(kScaleCached);
   }
-  return worldScale_;
+  return world_->scale;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -100,10 +102,11 @@ Matrix4 Transform::settledMatrix() const {
   if (!(cached_ & kMatrixCached)) {
     Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(Matrix4(1.0f), localScale_);
-    worldMatrix_ = parent_ ? parent_->settledMatrix() * m : m;
+    const Matrix4 w = parent_ ? parent_->settledMatrix() * m : m;
+    world().matrix = w;
     Keep(kMatrixCached);
   }
-  return worldMatrix_;
+  return world_->matrix;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -152,9 +155,16 @@ std::vector<Transform*>* Transform::siblings() const {
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == this || (newParent && newParent->IsChildOf(*this))) return;  // no cycles
   if (newParent) newParent->Settle();
-  const Vector3 wp = position();
-  const Quaternion wr = rotation();
-  const Vector3 ws = lossyScale();
+  Settle();
+  // Only a move that keeps the world pose asks for it: a template's part given its parent keeps
+  // its local values and need not make world values no one reads.
+  Vector3 wp{0, 0, 0}, ws{1, 1, 1};
+  Quaternion wr{1, 0, 0, 0};
+  if (keepWorld) {
+    wp = settledPosition();
+    wr = settledRotation();
+    ws = settledLossyScale();
+  }
   if (auto* list = siblings()) list->erase(std::remove(list->begin(), list->end(), this), list->end());
   parent_ = newParent;
   if (newParent && newParent->owner_.scene() != owner_.scene()) owner_.moveToScene(newParent->owner_.scene());

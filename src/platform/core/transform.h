@@ -5,6 +5,7 @@
 // A transform posed by a DeferredPose (an animator's part), or below one, has that pose written
 // before any of its values is given or changed.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -165,10 +166,20 @@ class Transform {
   mutable bool keptBelow_ = false;
   // Sits in what was padding: the object does not grow.
   uint32_t worldChanges_ = 0;
-  mutable Vector3 worldPosition_{0, 0, 0};
-  mutable Quaternion worldRotation_{1, 0, 0, 0};
-  mutable Vector3 worldScale_{1, 1, 1};
-  mutable Matrix4 worldMatrix_{1.0f};
+  // The kept world values, made when one is first asked for: most parts of a battle's units
+  // are never asked (a battle fought headless draws nothing), and half a million objects would
+  // otherwise carry a hundred bytes each that no one reads.
+  struct WorldValues {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    Matrix4 matrix{1.0f};
+  };
+  WorldValues& world() const {
+    if (!world_) world_ = std::make_unique<WorldValues>();
+    return *world_;
+  }
+  mutable std::unique_ptr<WorldValues> world_;
   static inline uint64_t watchedMoves_ = 0;
 };
 

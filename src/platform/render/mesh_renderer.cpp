@@ -1,17 +1,29 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <unordered_map>
+
 #include "platform/render/mesh_library.h"
 #include "platform/render/renderer_registry.h"
 
 namespace bf {
 
+namespace {
+
+// Every name a renderer has looked up, with its shape. Equal names are one kept text, so the
+// text's address is the key; the table's nodes never move.
+const MeshByName& MeshNamed(const SharedName& name) {
+  static auto* found = new std::unordered_map<const std::string*, MeshByName>();
+  const std::string* key = &name.str();
+  auto it = found->find(key);
+  if (it == found->end()) it = found->emplace(key, MeshByName{name, FindMesh(name)}).first;
+  return it->second;
+}
+
+}  // namespace
+
 const MeshData* MeshRenderer::meshData() const {
-  if (!resolvedOnce_ || resolvedName_ != mesh) {
-    resolvedOnce_ = true;
-    resolvedName_ = mesh;
-    resolved_ = FindMesh(mesh);
-  }
-  return resolved_;
+  if (!resolved_ || resolved_->name != mesh) resolved_ = &MeshNamed(mesh);
+  return resolved_->mesh;
 }
 
 void MeshRenderer::OnEnable() { RendererRegistry::Add(*this); }

@@ -3,6 +3,7 @@
 // objects with mesh renderers (a unit: body, head, weapon), described in templates:
 //   {"type": "MeshRenderer", "mesh": "capsule", "material": {"color": "#3d6fd6"}}
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -15,6 +16,12 @@ namespace bf {
 class LodGroup;
 class RendererRegistry;
 
+// A mesh name and the shape it names (nullptr for none), found once for the whole program.
+struct MeshByName {
+  SharedName name;
+  const MeshData* mesh = nullptr;
+};
+
 class MeshRenderer : public Component {
  public:
   SharedName mesh = BoxMesh();  // a name from MeshNames(), kept once for all renderers
@@ -23,7 +30,8 @@ class MeshRenderer : public Component {
   bool receiveShadows = true;
 
  private:
-  mutable bool resolvedOnce_ = false;  // here, beside the flags above, to fill their word
+  // Place in its registry's or group's list; here, beside the flags above, to fill their word.
+  uint32_t registrySlot_ = kNoSlot;
 
  public:
   // The shape named by `mesh`, or nullptr when there is none of that name.
@@ -39,11 +47,12 @@ class MeshRenderer : public Component {
     return box;
   }
   friend class RendererRegistry;
+  static constexpr uint32_t kNoSlot = 0xffffffffu;
   RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
-  LodGroup* group_ = nullptr;                       // the group whose list holds it, if any
-  size_t registrySlot_ = static_cast<size_t>(-1);  // place in that list
-  mutable SharedName resolvedName_;  // the name resolved_ was found by
-  mutable const MeshData* resolved_ = nullptr;
+  LodGroup* group_ = nullptr;             // the group whose list holds it, if any
+  // The shape last found for a name, kept in a program-wide table: one pointer per renderer
+  // instead of the name and the shape (a battle holds hundreds of thousands of renderers).
+  mutable const MeshByName* resolved_ = nullptr;
 };
 
 }  // namespace bf

@@ -48,19 +48,19 @@ void RendererRegistry::Place(MeshRenderer& r, LodGroup* group) {
   std::vector<MeshRenderer*>& list = group ? group->renderers_ : meshRenderers_;
   r.registry_ = this;
   r.group_ = group;
-  r.registrySlot_ = list.size();
+  r.registrySlot_ = static_cast<uint32_t>(list.size());
   list.push_back(&r);
 }
 
 void RendererRegistry::Unplace(MeshRenderer& r) {
   std::vector<MeshRenderer*>& list = r.group_ ? r.group_->renderers_ : r.registry_->meshRenderers_;
-  const size_t slot = r.registrySlot_;
+  const uint32_t slot = r.registrySlot_;
   MeshRenderer* last = list.back();
   list[slot] = last;
   last->registrySlot_ = slot;
   list.pop_back();
   r.group_ = nullptr;
-  r.registrySlot_ = kNoSlot;
+  r.registrySlot_ = MeshRenderer::kNoSlot;
 }
 
 void RendererRegistry::Add(MeshRenderer& r) {
