@@ -88,8 +88,8 @@ struct PairContact {
   Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};  // just before the step
 };
 
-// Bullet's world, but a collider standing alone (no body) has its box updated where it is moved,
-// not again by every step.
+// Bullet's world, but its step leaves two kinds of box alone: a collider standing alone (no
+// body), whose box is updated where it is moved, and a body that can meet nothing.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
