@@ -190,7 +190,8 @@ TEST_F(UnitLookTest, LifeBarIsHiddenAtFullLifeShownWhenWoundedAndGoneOnDeath) {
 TEST_F(UnitLookTest, HitFlashesThePartsWhiteForAMomentThenRestoresTheirColours) {
   bf::GameObject* troop = SpawnTroop("Units/Swordsman", {8, 7.9f, 0});
   Frames(1);
-  auto* torso = troop->transform().Find("Model/Body/Torso")->gameObject().GetComponent<bf::MeshRenderer>();
+  // The torso, the first part the body draws.
+  auto* torso = troop->transform().Find("Model/Body")->gameObject().GetComponent<bf::MeshRenderer>();
   const bf::Color before = torso->material.color;
   troop->GetComponent<Character>()->DealtDamage(5);
   EXPECT_GT(torso->material.color.r, before.r + 0.3f) << "white is mixed in at the hit";

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/assets/asset_database.h"
+#include "platform/assets/leaf_parts.h"
 #include "platform/assets/prefab_blueprint.h"
 #include "platform/assets/registry.h"
 #include "platform/core/log.h"
@@ -244,6 +245,9 @@ GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, L
   }
   inner.root = root;
   if (root) inner.RunDeferred();
+  // A template built whole (not one placed inside a scene, whose overrides may still name its
+  // parts) keeps its parts that only draw on their parents where it asks for that.
+  if (root && path.empty() && outer.expanding.empty() && inner.errors.empty()) FoldLeafParts(*root);
   outer.errors.insert(outer.errors.end(), inner.errors.begin(), inner.errors.end());
   outer.templateCodeSkipped = outer.templateCodeSkipped || inner.templateCodeSkipped;
   return root;

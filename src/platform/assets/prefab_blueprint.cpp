@@ -6,6 +6,7 @@
 #include "platform/assets/asset_database.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/registry.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace bf {
 
@@ -110,6 +111,8 @@ void PrefabBlueprint::Index() {
         piece.levels.push_back(level);
         level = level->base != std::type_index(typeid(void)) ? TypeRegistry::Get().FindByType(level->base) : nullptr;
       }
+      if (auto* renderer = dynamic_cast<const MeshRenderer*>(&made); renderer && renderer->partPose())
+        piece.drawnPart = renderer;
       pieces_.push_back(std::move(piece));
     }
 
@@ -200,6 +203,8 @@ GameObject* PrefabBlueprint::Copy(Transform* parent, Scene& scene) const {
       for (const FieldInfo& field : piece.levels[level]->fields) field.copy(to, from);
     }
     copy->setEnabled(piece.source->enabled());
+    // Not a field of the file: what the template's build made of a part it kept on its parent.
+    if (piece.drawnPart) static_cast<MeshRenderer*>(copy)->setPartPose(piece.drawnPart->partPose());
     for (const auto& [level, field] : piece.references) {
       void* at = copy;
       for (size_t up = 0; up < level; ++up) at = piece.levels[up]->toBase(at);

@@ -22,6 +22,12 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
+void GameObject::MoveComponentUnbuilt(size_t index, GameObject& to) {
+  std::unique_ptr<Component> moving = std::move(components_[index]);
+  components_.erase(components_.begin() + index);
+  to.AddComponent(std::move(moving));
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

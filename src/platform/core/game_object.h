@@ -57,6 +57,10 @@ class GameObject : public Object {
     return raw;
   }
   Component* AddComponent(std::unique_ptr<Component> component);
+  // Moves the component at index to the end of another object's list. Both objects are under
+  // construction and no hook has run on the component (a template's build keeps a part's
+  // drawing on its parent).
+  void MoveComponentUnbuilt(size_t index, GameObject& to);
 
   template <class T>
   T* GetComponent() const {

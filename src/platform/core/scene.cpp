@@ -38,6 +38,20 @@ std::unique_ptr<GameObject> Scene::release(GameObject* object) {
   return out;
 }
 
+void Scene::DiscardUnbuilt(GameObject* object) {
+  const size_t i = object->sceneIndex_;
+  if (i >= objects_.size() || objects_[i].get() != object) return;
+  Transform& t = object->transform();
+  std::vector<Transform*>& siblings = t.parent() ? t.parent()->children_ : roots_;
+  // From the back: the object is one of the last made.
+  if (auto at = std::find(siblings.rbegin(), siblings.rend(), &t); at != siblings.rend()) siblings.erase(std::next(at).base());
+  t.parent_ = nullptr;
+  std::unique_ptr<GameObject> gone = std::move(objects_[i]);
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t k = i; k < objects_.size(); ++k) objects_[k]->sceneIndex_ = k;
+  gone->scene_ = nullptr;
+}
+
 GameObject* Scene::FindPath(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   const size_t slash = path.find('/');

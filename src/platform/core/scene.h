@@ -29,6 +29,11 @@ class Scene {
   // Every object, in no particular order.
   std::vector<GameObject*> allObjects() const;
 
+  // Ends an object that a build under way made and no longer needs: no hook has run on it, it
+  // has no children and nothing refers to it. It leaves its parent (or the roots) and the scene;
+  // the others keep their order. It is among the last made, so few objects move.
+  void DiscardUnbuilt(GameObject* object);
+
  private:
   friend class Engine;
   friend class GameObject;

@@ -100,13 +100,17 @@ Matrix4 Transform::localToWorldMatrix() const {
 
 Matrix4 Transform::settledMatrix() const {
   if (!(cached_ & kMatrixCached)) {
-    Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(Matrix4(1.0f), localScale_);
+    const Matrix4 m = settledLocalMatrix();
     const Matrix4 w = parent_ ? parent_->settledMatrix() * m : m;
     world().matrix = w;
     Keep(kMatrixCached);
   }
   return world_->matrix;
+}
+
+Matrix4 Transform::settledLocalMatrix() const {
+  return glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(Matrix4(1.0f), localScale_);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

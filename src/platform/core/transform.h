@@ -80,6 +80,11 @@ class Transform {
   Vector3 up() const { return rotation() * kUp; }
 
   Matrix4 localToWorldMatrix() const;
+  // The local values as a matrix: the world matrix is the parent's times this one.
+  Matrix4 localMatrix() const {
+    Settle();
+    return settledLocalMatrix();
+  }
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -136,6 +141,7 @@ class Transform {
   Quaternion settledRotation() const;
   Vector3 settledLossyScale() const;
   Matrix4 settledMatrix() const;
+  Matrix4 settledLocalMatrix() const;
   Vector3 settledTransformPoint(const Vector3& local) const;
   Vector3 settledInverseTransformPoint(const Vector3& world) const;
 

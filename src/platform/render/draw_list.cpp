@@ -36,7 +36,7 @@ void CollectTree(DrawList& list, const GameObject& object) {
   if (!object.activeSelf()) return;
   for (const auto& c : object.components()) {
     if (c->destroyPending() || !c->enabled()) continue;
-    if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) list.Add(*r, object.transform().localToWorldMatrix());
+    if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) list.Add(*r, r->worldMatrix());
   }
   for (const Transform* child : object.transform().children()) CollectTree(list, child->gameObject());
 }
@@ -75,7 +75,7 @@ void DrawList::CollectScene(const VisibleRegion* region) {
   const RendererRegistry* registry = RendererRegistry::Find();
   if (!registry) return;
   for (MeshRenderer* r : registry->meshRenderers())
-    if (!r->destroyPending()) Add(*r, r->transform().localToWorldMatrix());
+    if (!r->destroyPending()) Add(*r, r->worldMatrix());
   for (const LodGroup* group : registry->lodGroups()) {
     if (group->renderers().empty() || group->destroyPending()) continue;
     bool far = false;
@@ -88,7 +88,7 @@ void DrawList::CollectScene(const VisibleRegion* region) {
     }
     for (const MeshRenderer* r : group->renderers()) {
       if (r->destroyPending()) continue;
-      const Matrix4 model = r->transform().localToWorldMatrix();
+      const Matrix4 model = r->worldMatrix();
       if (far) {
         const MeshData* mesh = r->meshData();
         if (!mesh || MiddleExtent(model, *mesh) < group->farMinPartSize) continue;

@@ -24,6 +24,7 @@ BF_COMPONENT_NAMED(bf::LodGroup, LodGroup, "LodGroup") {
       .field("radius", &bf::LodGroup::radius)
       .field("farDistance", &bf::LodGroup::farDistance)
       .field("farMinPartSize", &bf::LodGroup::farMinPartSize)
+      .field("foldLeafParts", &bf::LodGroup::foldLeafParts)
       .check([](const bf::LodGroup& g, bf::LoadContext& ctx, const std::string& path) {
         if (!(g.radius > 0) || !std::isfinite(g.radius)) ctx.Error(path + "/radius", "must be a length greater than 0");
         if (!(g.farDistance >= 0) || !std::isfinite(g.farDistance))

@@ -6,7 +6,7 @@
 // thin, however long). Twenty thousand units then cost a draw list twenty thousand sphere tests
 // instead of a quarter of a million part matrices, and a far unit a handful of instances.
 //
-//   {"type": "LodGroup", "center": [0, 1.1, 0], "radius": 2.2, "farDistance": 70}
+//   {"type": "LodGroup", "center": [0, 1.1, 0], "radius": 2.2, "farDistance": 70, "foldLeafParts": true}
 //
 // The sphere must hold every part in every pose: a part outside it may vanish at a screen edge.
 #include <cstddef>
@@ -28,6 +28,14 @@ class LodGroup : public Component {
   // drawn; 0 draws the model whole at any distance.
   float farDistance = 0;
   float farMinPartSize = 0.25f;
+  // Whether a template's parts that only draw are kept on their parents: a part below the
+  // group's object (not directly under it) with no children and a mesh renderer as its one
+  // component, active, untagged, on its parent's layer, that no animation moves and no field
+  // names, is then no object of its own. Its renderer sits on the parent and draws at the part's
+  // fixed pose below it, as the part did. A unit of twenty-odd parts is then about ten objects:
+  // a battle of twenty thousand units holds a quarter of a million fewer. Such a part cannot be
+  // found by name; give it a component, a child or a tag to keep it an object.
+  bool foldLeafParts = false;
 
   // The sphere in the world, under the object's transform now.
   void WorldSphere(Vector3& worldCenter, float& worldRadius) const;

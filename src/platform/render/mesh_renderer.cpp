@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <cstring>
+#include <set>
 #include <unordered_map>
 
 #include "platform/render/mesh_library.h"
@@ -20,6 +22,16 @@ const MeshByName& MeshNamed(const SharedName& name) {
 }
 
 }  // namespace
+
+const Matrix4* MeshRenderer::KeptPose(const Matrix4& pose) {
+  // Ordered by the bytes of the matrix: poses that differ in a last bit are kept apart.
+  struct ByBytes {
+    bool operator()(const Matrix4& a, const Matrix4& b) const { return std::memcmp(&a, &b, sizeof(Matrix4)) < 0; }
+  };
+  // Never torn down, like the kept names; a set's nodes do not move.
+  static auto* kept = new std::set<Matrix4, ByBytes>();
+  return &*kept->insert(pose).first;
+}
 
 const MeshData* MeshRenderer::meshData() const {
   if (!resolved_ || resolved_->name != mesh) resolved_ = &MeshNamed(mesh);

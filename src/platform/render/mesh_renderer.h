@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/shared_name.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
@@ -37,6 +38,19 @@ class MeshRenderer : public Component {
   // The shape named by `mesh`, or nullptr when there is none of that name.
   const MeshData* meshData() const;
 
+  // Where it is drawn: at its object's pose, or for a part kept on its parent (see
+  // LodGroup::foldLeafParts) at the part's fixed pose below the object. The same numbers as the
+  // part's own object gave.
+  Matrix4 worldMatrix() const {
+    const Matrix4 object = transform().localToWorldMatrix();
+    return partPose_ ? object * *partPose_ : object;
+  }
+  // The fixed pose below the object, or nullptr when drawn at the object's own pose. A pose is
+  // kept once for the program (KeptPose): every copy of a template's part shares it.
+  const Matrix4* partPose() const { return partPose_; }
+  void setPartPose(const Matrix4* kept) { partPose_ = kept; }
+  static const Matrix4* KeptPose(const Matrix4& pose);
+
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformParentChanged() override;
@@ -53,6 +67,7 @@ class MeshRenderer : public Component {
   // The shape last found for a name, kept in a program-wide table: one pointer per renderer
   // instead of the name and the shape (a battle holds hundreds of thousands of renderers).
   mutable const MeshByName* resolved_ = nullptr;
+  const Matrix4* partPose_ = nullptr;
 };
 
 }  // namespace bf

@@ -1,0 +1,110 @@
+#include "platform/assets/leaf_parts.h"
+
+#include <set>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/assets/field_copy.h"
+#include "platform/assets/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bf {
+namespace {
+
+void Collect(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (Transform* child : o.transform().children()) Collect(child->gameObject(), out);
+}
+
+// Notes every object a field refers to, and changes nothing.
+class NamedObjects final : public Counterparts {
+ public:
+  Object* Of(const Object* original) const override {
+    if (auto* o = dynamic_cast<const GameObject*>(original)) named.insert(o);
+    return nullptr;
+  }
+  mutable std::set<const GameObject*> named;
+};
+
+// The objects that must stay objects: those an animator's controller moves and those a field
+// names. False when some component's fields cannot be read (a type the registry does not know):
+// then nothing is folded.
+bool FindKept(const std::vector<GameObject*>& tree, std::set<const GameObject*>& kept) {
+  NamedObjects names;
+  for (GameObject* o : tree)
+    for (const auto& c : o->components()) {
+      const Component& component = *c;
+      const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Component, component.typeName());
+      if (!info || info->type != std::type_index(typeid(component))) return false;
+      void* at = c.get();
+      for (const TypeInfo* level = info; level;) {
+        for (const FieldInfo& field : level->fields) field.remap(at, names);
+        if (level->base == std::type_index(typeid(void))) break;
+        at = level->toBase(at);
+        level = TypeRegistry::Get().FindByType(level->base);
+      }
+      const auto* animator = dynamic_cast<const Animator*>(&component);
+      if (!animator || !animator->controller.get()) continue;
+      for (const std::string& path : animator->controller->partPaths()) {
+        const Transform* part = (path.empty() || path == ".") ? &o->transform() : o->transform().Find(path);
+        if (part) kept.insert(&part->gameObject());
+      }
+    }
+  kept.insert(names.named.begin(), names.named.end());
+  return true;
+}
+
+bool Folds(const GameObject& part, const GameObject& group, const std::set<const GameObject*>& kept) {
+  const Transform* parent = part.transform().parent();
+  // A part right under the group's object stays: what treats the object's own renderers apart
+  // from those of its parts (a unit's hit flash) would otherwise miss it.
+  if (!parent || parent == &group.transform()) return false;
+  if (!part.transform().children().empty() || part.components().size() != 1) return false;
+  const Component& only = *part.components()[0];
+  if (typeid(only) != typeid(MeshRenderer) || !only.enabled()) return false;
+  if (static_cast<const MeshRenderer&>(only).partPose()) return false;
+  return part.activeSelf() && part.tag == UntaggedTag() && part.layer == parent->gameObject().layer &&
+         !kept.count(&part);
+}
+
+// The parts below a folding group's object, down to any group of their own, in pre-order.
+void FindFolding(const GameObject& group, GameObject& at, const std::set<const GameObject*>& kept,
+                 std::vector<GameObject*>& out) {
+  for (Transform* child : at.transform().children()) {
+    GameObject& part = child->gameObject();
+    if (part.GetComponent<LodGroup>()) continue;
+    if (Folds(part, group, kept)) out.push_back(&part);
+    else FindFolding(group, part, kept, out);
+  }
+}
+
+}  // namespace
+
+int FoldLeafParts(GameObject& root) {
+  if (!root.underConstruction()) return 0;
+  std::vector<GameObject*> tree;
+  Collect(root, tree);
+  bool anyGroup = false;
+  for (GameObject* o : tree)
+    if (auto* g = o->GetComponent<LodGroup>(); g && g->foldLeafParts) anyGroup = true;
+  if (!anyGroup) return 0;
+  std::set<const GameObject*> kept;
+  if (!FindKept(tree, kept)) return 0;
+  std::vector<GameObject*> folding;
+  for (GameObject* o : tree)
+    if (auto* g = o->GetComponent<LodGroup>(); g && g->foldLeafParts) FindFolding(*o, *o, kept, folding);
+  for (GameObject* part : folding) {
+    GameObject& parent = part->transform().parent()->gameObject();
+    auto& renderer = static_cast<MeshRenderer&>(*part->components()[0]);
+    renderer.setPartPose(MeshRenderer::KeptPose(part->transform().localMatrix()));
+    part->MoveComponentUnbuilt(0, parent);
+    part->scene()->DiscardUnbuilt(part);
+  }
+  return static_cast<int>(folding.size());
+}
+
+}  // namespace bf
