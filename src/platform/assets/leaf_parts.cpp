@@ -58,28 +58,54 @@ bool FindKept(const std::vector<GameObject*>& tree, std::set<const GameObject*>&
   return true;
 }
 
-bool Folds(const GameObject& part, const GameObject& group, const std::set<const GameObject*>& kept) {
+// Whether a part only draws and nothing can reach it, so its renderers can go to its parent:
+// no children, only enabled mesh renderers, active, untagged, on its parent's layer, and neither
+// moved by an animation nor named by a field. `twice`: its renderers may already hold a pose of
+// one level (a part whose leaves were kept on it), which then becomes the second of two.
+bool Folds(const GameObject& part, const GameObject& group, const std::set<const GameObject*>& kept, bool twice) {
   const Transform* parent = part.transform().parent();
   // A part right under the group's object stays: what treats the object's own renderers apart
   // from those of its parts (a unit's hit flash) would otherwise miss it.
   if (!parent || parent == &group.transform()) return false;
-  if (!part.transform().children().empty() || part.components().size() != 1) return false;
-  const Component& only = *part.components()[0];
-  if (typeid(only) != typeid(MeshRenderer) || !only.enabled()) return false;
-  if (static_cast<const MeshRenderer&>(only).partPose()) return false;
+  if (!part.transform().children().empty() || part.components().empty()) return false;
+  for (const auto& c : part.components()) {
+    if (typeid(*c) != typeid(MeshRenderer) || !c->enabled()) return false;
+    const PartPose* pose = static_cast<const MeshRenderer&>(*c).partPose();
+    if (pose && (!twice || pose->chained)) return false;
+  }
   return part.activeSelf() && part.tag == UntaggedTag() && part.layer == parent->gameObject().layer &&
          !kept.count(&part);
 }
 
-// The parts below a folding group's object, down to any group of their own, in pre-order.
-void FindFolding(const GameObject& group, GameObject& at, const std::set<const GameObject*>& kept,
+// The parts below a folding group's object that fold, down to any group of their own, in
+// pre-order.
+void FindFolding(const GameObject& group, GameObject& at, const std::set<const GameObject*>& kept, bool twice,
                  std::vector<GameObject*>& out) {
   for (Transform* child : at.transform().children()) {
     GameObject& part = child->gameObject();
     if (part.GetComponent<LodGroup>()) continue;
-    if (Folds(part, group, kept)) out.push_back(&part);
-    else FindFolding(group, part, kept, out);
+    if (Folds(part, group, kept, twice)) out.push_back(&part);
+    else FindFolding(group, part, kept, twice, out);
   }
+}
+
+// Moves every renderer of part to its parent, each drawn at the part's pose and then at the one
+// it held, and ends the part.
+void FoldInto(GameObject& part) {
+  GameObject& parent = part.transform().parent()->gameObject();
+  const Matrix4 local = part.transform().localMatrix();
+  while (!part.components().empty()) {
+    auto& renderer = static_cast<MeshRenderer&>(*part.components()[0]);
+    PartPose pose;
+    pose.first = local;
+    if (const PartPose* below = renderer.partPose()) {
+      pose.second = below->first;
+      pose.chained = true;
+    }
+    renderer.setPartPose(MeshRenderer::KeptPose(pose));
+    part.MoveComponentUnbuilt(0, parent);
+  }
+  part.scene()->DiscardUnbuilt(&part);
 }
 
 }  // namespace
@@ -88,23 +114,21 @@ int FoldLeafParts(GameObject& root) {
   if (!root.underConstruction()) return 0;
   std::vector<GameObject*> tree;
   Collect(root, tree);
-  bool anyGroup = false;
+  std::vector<GameObject*> groups;
   for (GameObject* o : tree)
-    if (auto* g = o->GetComponent<LodGroup>(); g && g->foldLeafParts) anyGroup = true;
-  if (!anyGroup) return 0;
+    if (auto* g = o->GetComponent<LodGroup>(); g && g->foldLeafParts) groups.push_back(o);
+  if (groups.empty()) return 0;
   std::set<const GameObject*> kept;
   if (!FindKept(tree, kept)) return 0;
-  std::vector<GameObject*> folding;
-  for (GameObject* o : tree)
-    if (auto* g = o->GetComponent<LodGroup>(); g && g->foldLeafParts) FindFolding(*o, *o, kept, folding);
-  for (GameObject* part : folding) {
-    GameObject& parent = part->transform().parent()->gameObject();
-    auto& renderer = static_cast<MeshRenderer&>(*part->components()[0]);
-    renderer.setPartPose(MeshRenderer::KeptPose(part->transform().localMatrix()));
-    part->MoveComponentUnbuilt(0, parent);
-    part->scene()->DiscardUnbuilt(part);
+  // The leaves first, then the parts their leaves left with nothing but drawings.
+  int folded = 0;
+  for (bool twice : {false, true}) {
+    std::vector<GameObject*> folding;
+    for (GameObject* g : groups) FindFolding(*g, *g, kept, twice, folding);
+    for (GameObject* part : folding) FoldInto(*part);
+    folded += static_cast<int>(folding.size());
   }
-  return static_cast<int>(folding.size());
+  return folded;
 }
 
 }  // namespace bf

@@ -28,13 +28,15 @@ class LodGroup : public Component {
   // drawn; 0 draws the model whole at any distance.
   float farDistance = 0;
   float farMinPartSize = 0.25f;
-  // Whether a template's parts that only draw are kept on their parents: a part below the
-  // group's object (not directly under it) with no children and a mesh renderer as its one
-  // component, active, untagged, on its parent's layer, that no animation moves and no field
-  // names, is then no object of its own. Its renderer sits on the parent and draws at the part's
-  // fixed pose below it, as the part did. A unit of twenty-odd parts is then about ten objects:
-  // a battle of twenty thousand units holds a quarter of a million fewer. Such a part cannot be
-  // found by name; give it a component, a child or a tag to keep it an object.
+  // Whether a template's parts that only draw are kept on their parents. A part below the
+  // group's object (not directly under it) qualifies when it has no children and only enabled
+  // mesh renderers, is active, untagged and on its parent's layer, and no animation moves it and
+  // no field names it. Its renderers then sit on the parent and draw at the part's fixed pose
+  // below it, as the part did, and the part is no object of its own. The leaves go first; then
+  // a part their going left with nothing but drawings goes the same way (two levels at most). A
+  // unit of twenty-odd parts is then about eight objects: a battle of twenty thousand units holds
+  // a quarter of a million fewer. Such a part cannot be found by name; give it a component, a
+  // child or a tag to keep it an object.
   bool foldLeafParts = false;
 
   // The sphere in the world, under the object's transform now.

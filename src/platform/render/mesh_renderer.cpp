@@ -23,13 +23,17 @@ const MeshByName& MeshNamed(const SharedName& name) {
 
 }  // namespace
 
-const Matrix4* MeshRenderer::KeptPose(const Matrix4& pose) {
-  // Ordered by the bytes of the matrix: poses that differ in a last bit are kept apart.
+const PartPose* MeshRenderer::KeptPose(const PartPose& pose) {
+  // Ordered by their bytes: poses that differ in a last bit are kept apart.
   struct ByBytes {
-    bool operator()(const Matrix4& a, const Matrix4& b) const { return std::memcmp(&a, &b, sizeof(Matrix4)) < 0; }
+    bool operator()(const PartPose& a, const PartPose& b) const {
+      if (a.chained != b.chained) return a.chained < b.chained;
+      if (int first = std::memcmp(&a.first, &b.first, sizeof(Matrix4)); first != 0) return first < 0;
+      return std::memcmp(&a.second, &b.second, sizeof(Matrix4)) < 0;
+    }
   };
   // Never torn down, like the kept names; a set's nodes do not move.
-  static auto* kept = new std::set<Matrix4, ByBytes>();
+  static auto* kept = new std::set<PartPose, ByBytes>();
   return &*kept->insert(pose).first;
 }
 

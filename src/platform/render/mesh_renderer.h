@@ -23,6 +23,16 @@ struct MeshByName {
   const MeshData* mesh = nullptr;
 };
 
+// Where a part kept on its parent stands below that parent's object: at `first`, or for a part
+// that was two levels below, at `first` (its own parent's pose) and then `second` (its own).
+// Multiplied in the order the two objects' world matrices were, so the result is the same to
+// the last bit.
+struct PartPose {
+  Matrix4 first{1.0f};
+  Matrix4 second{1.0f};
+  bool chained = false;
+};
+
 class MeshRenderer : public Component {
  public:
   SharedName mesh = BoxMesh();  // a name from MeshNames(), kept once for all renderers
@@ -43,13 +53,14 @@ class MeshRenderer : public Component {
   // part's own object gave.
   Matrix4 worldMatrix() const {
     const Matrix4 object = transform().localToWorldMatrix();
-    return partPose_ ? object * *partPose_ : object;
+    if (!partPose_) return object;
+    return partPose_->chained ? (object * partPose_->first) * partPose_->second : object * partPose_->first;
   }
   // The fixed pose below the object, or nullptr when drawn at the object's own pose. A pose is
   // kept once for the program (KeptPose): every copy of a template's part shares it.
-  const Matrix4* partPose() const { return partPose_; }
-  void setPartPose(const Matrix4* kept) { partPose_ = kept; }
-  static const Matrix4* KeptPose(const Matrix4& pose);
+  const PartPose* partPose() const { return partPose_; }
+  void setPartPose(const PartPose* kept) { partPose_ = kept; }
+  static const PartPose* KeptPose(const PartPose& pose);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -67,7 +78,7 @@ class MeshRenderer : public Component {
   // The shape last found for a name, kept in a program-wide table: one pointer per renderer
   // instead of the name and the shape (a battle holds hundreds of thousands of renderers).
   mutable const MeshByName* resolved_ = nullptr;
-  const Matrix4* partPose_ = nullptr;
+  const PartPose* partPose_ = nullptr;
 };
 
 }  // namespace bf

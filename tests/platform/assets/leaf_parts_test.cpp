@@ -166,11 +166,11 @@ class LeafPartsOfFiles : public LeafParts {
         {"type": "Animator", "controller": "Moves"}, {"type": "PartPointer", "target": "Model/Named"}],
       "children": [)" +
            part("Direct") + R"(, {"name": "Model", "position": [0, 1, 0], "components": [], "children": [)" + part("Plain") + ", " +
-           part("Second") + ", " + part("Moved") + ", " + part("Named") + ", " + part("Tagged", R"(, "tag": "Enemy")") + ", " +
-           part("Asleep", R"(, "active": false)") + ", " + part("OtherLayer", R"(, "layer": "Units")") + ", " +
-           part("Marked", "", R"(, {"type": "PartMark"})") + ", " +
+           part("Second") + ", " + R"({"name": "Moved", "position": [0.3, 0, 0], "children": [)" + part("Grip") + "]}, " +
+           part("Named") + ", " + part("Tagged", R"(, "tag": "Enemy")") + ", " + part("Asleep", R"(, "active": false)") + ", " +
+           part("OtherLayer", R"(, "layer": "Units")") + ", " + part("Marked", "", R"(, {"type": "PartMark"})") + ", " +
            R"({"name": "Off", "components": [{"type": "MeshRenderer", "enabled": false}]}, )" +
-           R"({"name": "Arm", "rotation": [0, 30, 0], "children": [)" + part("Hand") + "]}]}]}";
+           R"({"name": "Arm", "rotation": [0, 30, 0], "scale": [1, 1.5, 1], "children": [)" + part("Hand") + "]}]}]}";
   }
   bf::GameObject* Copy(bool fold) {
     env.files.Write("prefabs/Unit.json", Unit(fold));
@@ -184,17 +184,21 @@ TEST_F(LeafPartsOfFiles, OnlyPartsThatNothingCanReachFoldAndTheirRenderersLiveOn
   bf::GameObject* unit = Copy(true);
   ASSERT_NE(unit, nullptr);
   bf::Transform& model = *unit->transform().Find("Model");
-  for (const char* gone : {"Model/Plain", "Model/Second", "Model/Arm/Hand"})
+  for (const char* gone : {"Model/Plain", "Model/Second", "Model/Moved/Grip", "Model/Arm", "Model/Arm/Hand"})
     EXPECT_EQ(unit->transform().Find(gone), nullptr) << gone << " folds";
   for (const char* stays : {"Direct", "Model/Moved", "Model/Named", "Model/Tagged", "Model/Asleep", "Model/OtherLayer",
-                            "Model/Marked", "Model/Off", "Model/Arm"})
+                            "Model/Marked", "Model/Off"})
     EXPECT_NE(unit->transform().Find(stays), nullptr) << stays << " stays an object";
-  // Plain and Second on the model in their order, the hand on its arm; each at the part's pose.
+  // Plain and Second on the model in their order, then the hand that was two levels below; the
+  // grip on the part the animation moves.
   const auto onModel = model.gameObject().GetComponents<bf::MeshRenderer>();
-  ASSERT_EQ(onModel.size(), 2u);
+  ASSERT_EQ(onModel.size(), 3u);
   ASSERT_NE(onModel[0]->partPose(), nullptr);
   EXPECT_EQ(onModel[0]->partPose(), onModel[1]->partPose()) << "equal poses are kept once";
-  EXPECT_EQ(unit->transform().Find("Model/Arm")->gameObject().GetComponents<bf::MeshRenderer>().size(), 1u);
+  EXPECT_FALSE(onModel[0]->partPose()->chained);
+  ASSERT_NE(onModel[2]->partPose(), nullptr);
+  EXPECT_TRUE(onModel[2]->partPose()->chained) << "the arm's pose, then the hand's";
+  EXPECT_EQ(unit->transform().Find("Model/Moved")->gameObject().GetComponents<bf::MeshRenderer>().size(), 1u);
   // The pointer still names its part, which is still there.
   EXPECT_EQ(unit->GetComponent<PartPointer>()->target.get(), &unit->transform().Find("Model/Named")->gameObject());
 
@@ -214,16 +218,17 @@ TEST_F(LeafPartsOfFiles, EachCopyMovesItsOwnFoldedPartsWithTheirParent) {
   bf::GameObject* first = Copy(true);
   bf::GameObject* second = bf::Instantiate(*env.db->FindPrefab("Unit"));
   ASSERT_TRUE(first && second);
-  bf::MeshRenderer* hand = first->transform().Find("Model/Arm")->gameObject().GetComponent<bf::MeshRenderer>();
-  bf::MeshRenderer* otherHand = second->transform().Find("Model/Arm")->gameObject().GetComponent<bf::MeshRenderer>();
-  ASSERT_TRUE(hand && otherHand);
-  EXPECT_NE(hand, otherHand);
-  const bf::Vector3 before = bf::Vector3(hand->worldMatrix()[3]);
-  first->transform().Find("Model/Arm")->setLocalPosition(bf::Vector3(2, 0, 0));
-  const bf::Vector3 after = bf::Vector3(hand->worldMatrix()[3]);
-  EXPECT_NEAR(after.x - before.x, 2.0f, 1e-5f);
-  EXPECT_TRUE(SameBits(otherHand->worldMatrix(), second->transform().Find("Model/Arm")->localToWorldMatrix() * *otherHand->partPose()));
-  EXPECT_NEAR(bf::Vector3(otherHand->worldMatrix()[3]).x, before.x, 1e-5f) << "the other copy's hand stays";
+  bf::Transform& moved = *first->transform().Find("Model/Moved");
+  bf::Transform& otherMoved = *second->transform().Find("Model/Moved");
+  bf::MeshRenderer* grip = moved.gameObject().GetComponent<bf::MeshRenderer>();
+  bf::MeshRenderer* otherGrip = otherMoved.gameObject().GetComponent<bf::MeshRenderer>();
+  ASSERT_TRUE(grip && otherGrip);
+  EXPECT_NE(grip, otherGrip);
+  const bf::Vector3 before = bf::Vector3(grip->worldMatrix()[3]);
+  moved.setLocalPosition(moved.localPosition() + bf::Vector3(2, 0, 0));
+  EXPECT_NEAR(bf::Vector3(grip->worldMatrix()[3]).x - before.x, 2.0f, 1e-5f);
+  EXPECT_TRUE(SameBits(otherGrip->worldMatrix(), otherMoved.localToWorldMatrix() * otherGrip->partPose()->first));
+  EXPECT_NEAR(bf::Vector3(otherGrip->worldMatrix()[3]).x, before.x, 1e-5f) << "the other copy's grip stays";
 }
 
 }  // namespace
