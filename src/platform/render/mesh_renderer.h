@@ -41,7 +41,9 @@ class MeshRenderer : public Component {
   bool receiveShadows = true;
 
  private:
-  // Place in its registry's or group's list; here, beside the flags above, to fill their word.
+  // Place in its registry's or group's list, and which of the two `place_` is; here, beside the
+  // flags above, to fill their word.
+  bool grouped_ = false;
   uint32_t registrySlot_ = kNoSlot;
 
  public:
@@ -73,8 +75,10 @@ class MeshRenderer : public Component {
   }
   friend class RendererRegistry;
   static constexpr uint32_t kNoSlot = 0xffffffffu;
-  RendererRegistry* registry_ = nullptr;  // the engine's list this is in, while enabled and active
-  LodGroup* group_ = nullptr;             // the group whose list holds it, if any
+  // The list it is in while enabled and active: its group's (a LodGroup, when grouped_) or the
+  // engine's own (the RendererRegistry). One pointer for both: a grouped renderer's registry is
+  // its group's. Eight bytes less puts a renderer in a smaller block of the allocator.
+  void* place_ = nullptr;
   // The shape last found for a name, kept in a program-wide table: one pointer per renderer
   // instead of the name and the shape (a battle holds hundreds of thousands of renderers).
   mutable const MeshByName* resolved_ = nullptr;

@@ -44,42 +44,50 @@ LodGroup* NearestGroup(const Transform* from, const LodGroup* skip = nullptr) {
 
 }  // namespace
 
+LodGroup* RendererRegistry::GroupOf(const MeshRenderer& r) {
+  return r.grouped_ ? static_cast<LodGroup*>(r.place_) : nullptr;
+}
+
+RendererRegistry* RendererRegistry::RegistryOf(const MeshRenderer& r) {
+  return r.grouped_ ? static_cast<LodGroup*>(r.place_)->registry_ : static_cast<RendererRegistry*>(r.place_);
+}
+
 void RendererRegistry::Place(MeshRenderer& r, LodGroup* group) {
   std::vector<MeshRenderer*>& list = group ? group->renderers_ : meshRenderers_;
-  r.registry_ = this;
-  r.group_ = group;
+  r.grouped_ = group != nullptr;
+  r.place_ = group ? static_cast<void*>(group) : static_cast<void*>(this);
   r.registrySlot_ = static_cast<uint32_t>(list.size());
   list.push_back(&r);
 }
 
 void RendererRegistry::Unplace(MeshRenderer& r) {
-  std::vector<MeshRenderer*>& list = r.group_ ? r.group_->renderers_ : r.registry_->meshRenderers_;
+  LodGroup* group = GroupOf(r);
+  std::vector<MeshRenderer*>& list = group ? group->renderers_ : RegistryOf(r)->meshRenderers_;
   const uint32_t slot = r.registrySlot_;
   MeshRenderer* last = list.back();
   list[slot] = last;
   last->registrySlot_ = slot;
   list.pop_back();
-  r.group_ = nullptr;
+  r.grouped_ = false;
+  r.place_ = nullptr;
   r.registrySlot_ = MeshRenderer::kNoSlot;
 }
 
 void RendererRegistry::Add(MeshRenderer& r) {
-  if (r.registry_) return;
+  if (r.place_) return;
   RendererRegistry& registry = Engine::current().GetOrAddSystem<RendererRegistry>();
   registry.Place(r, NearestGroup(&r.transform()));
 }
 
 void RendererRegistry::Remove(MeshRenderer& r) {
-  if (!r.registry_) return;
-  Unplace(r);
-  r.registry_ = nullptr;
+  if (r.place_) Unplace(r);
 }
 
 void RendererRegistry::Regroup(MeshRenderer& r) {
-  if (!r.registry_) return;
+  if (!r.place_) return;
   LodGroup* group = NearestGroup(&r.transform());
-  if (group == r.group_) return;
-  RendererRegistry& registry = *r.registry_;
+  if (group == GroupOf(r)) return;
+  RendererRegistry& registry = *RegistryOf(r);
   Unplace(r);
   registry.Place(r, group);
 }
@@ -99,7 +107,7 @@ void RendererRegistry::Add(LodGroup& g) {
     const GameObject* o = stack.back();
     stack.pop_back();
     for (const auto& c : o->components())
-      if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->registry_ == &registry && r->group_ != &g) {
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->place_ && RegistryOf(*r) == &registry && GroupOf(*r) != &g) {
         Unplace(*r);
         registry.Place(*r, &g);
       }

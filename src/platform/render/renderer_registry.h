@@ -63,6 +63,9 @@ class RendererRegistry : public EngineSystem {
   // Puts a registered renderer into group's list (the registry's own for nullptr), or takes it out.
   void Place(MeshRenderer& renderer, LodGroup* group);
   static void Unplace(MeshRenderer& renderer);
+  // The group whose list holds a renderer (nullptr: none), and the registry it is in.
+  static LodGroup* GroupOf(const MeshRenderer& renderer);
+  static RendererRegistry* RegistryOf(const MeshRenderer& renderer);
 
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<ParticleSystem*> particleSystems_;
