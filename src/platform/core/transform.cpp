@@ -32,6 +32,11 @@ void Transform::WatchWorldPosition() {
   for (Transform* t = parent_; t && !(t->watch_ & kWatchedBelow); t = t->parent_) t->watch_ |= kWatchedBelow;
 }
 
+void Transform::WatchWorldScale() {
+  watch_ |= kScaleWatchedItself;
+  for (Transform* t = parent_; t && !(t->watch_ & kScaleWatchedBelow); t = t->parent_) t->watch_ |= kScaleWatchedBelow;
+}
+
 Vector3 Transform::position() const {
   Settle();
   return settledPosition();
@@ -176,6 +181,11 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   Moved(kPositionMoved);
   if (newParent && (watch_ & (kWatchedItself | kWatchedBelow))) {
     for (Transform* t = newParent; t && !(t->watch_ & kWatchedBelow); t = t->parent_) t->watch_ |= kWatchedBelow;
+  }
+  // Its scale in the world is now the product of other scales above it.
+  NoteRescale();
+  if (newParent && (watch_ & (kScaleWatchedItself | kScaleWatchedBelow))) {
+    for (Transform* t = newParent; t && !(t->watch_ & kScaleWatchedBelow); t = t->parent_) t->watch_ |= kScaleWatchedBelow;
   }
   if (keepWorld) {
     setPosition(wp);

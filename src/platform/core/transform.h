@@ -48,6 +48,7 @@ class Transform {
   void setLocalScale(const Vector3& s) {
     Settle();
     localScale_ = s;
+    NoteRescale();
     Moved(kTurnedOrScaled);
   }
   // Takes another transform's local position, rotation and scale exactly as they are (a copy of
@@ -58,6 +59,7 @@ class Transform {
     localPosition_ = from.localPosition_;
     localRotation_ = from.localRotation_;
     localScale_ = from.localScale_;
+    NoteRescale();
     Moved(kPositionMoved);
   }
   Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation()); }
@@ -115,6 +117,12 @@ class Transform {
   void WatchWorldPosition();
   static uint64_t watchedMoves() { return watchedMoves_; }
 
+  // A collider asks to learn of every change of this object's scale in the world: from then on
+  // a change of its own or an above object's local scale, or a reparenting here or above, counts
+  // one more in watchedRescales(). While that count stands, no watched object's scale changed.
+  void WatchWorldScale();
+  static uint64_t watchedRescales() { return watchedRescales_; }
+
   // Counts the times this object's world values may have changed once one of them had been
   // asked for: a cache compares it with the count it saw to learn that nothing moved, turned,
   // was rescaled or reparented here or above since then. Only a count taken after reading a
@@ -146,7 +154,10 @@ class Transform {
   Vector3 settledInverseTransformPoint(const Vector3& world) const;
 
   enum Change : uint8_t { kPositionMoved, kTurnedOrScaled };
-  enum Watch : uint8_t { kWatchedItself = 1, kWatchedBelow = 2 };
+  enum Watch : uint8_t { kWatchedItself = 1, kWatchedBelow = 2, kScaleWatchedItself = 4, kScaleWatchedBelow = 8 };
+  void NoteRescale() const {
+    if (watch_ & (kScaleWatchedItself | kScaleWatchedBelow)) ++watchedRescales_;
+  }
   enum Cached : uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kMatrixCached = 8 };
   // stillTrue: the world values of this object (not of those below) that the change leaves as they were.
   void Moved(Change change, uint8_t stillTrue = 0);
@@ -187,6 +198,7 @@ class Transform {
   }
   mutable std::unique_ptr<WorldValues> world_;
   static inline uint64_t watchedMoves_ = 0;
+  static inline uint64_t watchedRescales_ = 0;
 };
 
 }  // namespace bf

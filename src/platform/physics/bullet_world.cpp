@@ -107,10 +107,13 @@ void WorldImpl::QueueColliderSubtree(GameObject& object) {
 bool WorldImpl::ShapeChanged(ColliderEntry& e) {
   const Collider& c = *e.collider;
   if (!e.built || c.isTrigger != e.trigger) return true;
-  const Transform& t = c.transform();
-  if (const uint32_t changes = t.worldChanges(); changes != e.scaleChanges) {
-    if (AbsScale(t) != e.scale) return true;
-    e.scaleChanges = changes;
+  if (const uint64_t rescales = Transform::watchedRescales(); rescales != e.scaleStamp) {
+    const Transform& t = c.transform();
+    if (const uint32_t changes = t.worldChanges(); changes != e.scaleChanges) {
+      if (AbsScale(t) != e.scale) return true;
+      e.scaleChanges = changes;
+    }
+    e.scaleStamp = rescales;
   }
   return !(c.shapeKey() == e.key);
 }
@@ -146,6 +149,7 @@ void WorldImpl::SyncMembership() {
     const uint32_t changes = t.worldChanges();
     const Vector3 scale = AbsScale(t);
     e.scaleChanges = changes;
+    e.scaleStamp = Transform::watchedRescales();
     const ShapeKey key = c->shapeKey();
     if (e.built && e.body == want && e.solidInBody == solid && e.trigger == c->isTrigger && e.key == key &&
         e.scale == scale)

@@ -47,6 +47,9 @@ struct ColliderEntry {
   Vector3 poseCenter{0, 0, 0};
   // The transform's worldChanges when its scale was last found equal to scale.
   uint32_t scaleChanges = 0;
+  // Transform::watchedRescales() then: while it stands, scale still holds, and the transform
+  // need not be looked at.
+  uint64_t scaleStamp = ~uint64_t{0};
   // Equal to WorldImpl::touchGeneration while some pair in touching names this collider (after
   // wrapping round it may also be equal otherwise, which only costs a needless look).
   uint32_t touchGeneration = 0;

@@ -110,6 +110,7 @@ void PhysicsWorld::Add(Collider& c) {
   e->handle = &c;
   e->slot = impl_->colliders.size();
   c.entry_ = e.get();
+  c.transform().WatchWorldScale();
   detail::ColliderEntry& added = *e;
   impl_->colliders.push_back(std::move(e));
   impl_->QueueMembership(added);

@@ -68,30 +68,48 @@ TEST_F(ChangedInWorld, AColliderReparentedUnderABodyMovesWithItAndStaysWhenTaken
   EXPECT_EQ(hitBelow({10, 20, 0}), "Crate");
 }
 
-// The sphere of radius 0.5 at the origin grows to radius 2, by its own scale or by its parent's.
+// The sphere of radius 0.5 at the origin, below a holder below a grandparent, grows to radius 2:
+// by its own scale, by one above it, or by going (or its holder going) under an object scaled 4
+// times. The world looks at a collider's scale only after a change of scale that can reach it.
+struct Family {
+  bf::GameObject* sphere;
+  bf::GameObject* holder;
+  bf::GameObject* grandparent;
+  bf::GameObject* big;
+};
 struct Rescale {
   const char* name;
-  bool parentScaled;
+  void (*grow)(const Family&);
 };
 void PrintTo(const Rescale& r, std::ostream* out) { *out << r.name; }
 
 class Rescaled : public ChangedInWorld, public ::testing::WithParamInterface<Rescale> {};
 
 TEST_P(Rescaled, AGrownColliderIsMetAtItsNewSize) {
-  bf::GameObject* holder = object("Holder", {0, 0, 0});
-  bf::GameObject* s = sphere("Sphere", {0, 0, 0});
-  s->transform().SetParent(&holder->transform());
+  Family f{sphere("Sphere", {0, 0, 0}), object("Holder", {0, 0, 0}), object("Grandparent", {0, 0, 0}),
+           object("Big", {0, 0, 0})};
+  f.big->transform().setLocalScale({4, 4, 4});
+  f.holder->transform().SetParent(&f.grandparent->transform());
+  f.sphere->transform().SetParent(&f.holder->transform());
   step(2);
   ASSERT_EQ(hitBelow({1.5f, 20, 0}), "");
-  (GetParam().parentScaled ? holder : s)->transform().setLocalScale({4, 4, 4});
+  GetParam().grow(f);
   step();
   EXPECT_EQ(hitBelow({1.5f, 20, 0}), "Sphere");
   EXPECT_EQ(bf::Physics::OverlapSphere({0, 1.9f, 0}, 0.05f).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ChangedInWorld, Rescaled,
-                         ::testing::Values(Rescale{"ItsOwnScale", false}, Rescale{"ItsParentsScale", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ChangedInWorld, Rescaled,
+    ::testing::Values(
+        Rescale{"ItsOwnScale", [](const Family& f) { f.sphere->transform().setLocalScale({4, 4, 4}); }},
+        Rescale{"ItsParentsScale", [](const Family& f) { f.holder->transform().setLocalScale({4, 4, 4}); }},
+        Rescale{"ItsGrandparentsScale", [](const Family& f) { f.grandparent->transform().setLocalScale({4, 4, 4}); }},
+        Rescale{"ItGoingUnderAScaledObject", [](const Family& f) { f.sphere->transform().SetParent(&f.big->transform(), false); }},
+        Rescale{"ItsHolderGoingUnderAScaledObject",
+                [](const Family& f) { f.holder->transform().SetParent(&f.big->transform(), false); }},
+        Rescale{"ItsGrandparentTakingAScaledPose", [](const Family& f) { f.grandparent->transform().CopyLocalPose(f.big->transform()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChangedInWorld, CollidersAndBodiesBelowAMovedParentAreFoundWhereTheyNowStand) {
   bf::GameObject* parent = object("Parent", {0, 0, 0});
