@@ -44,10 +44,10 @@ Vector3 Transform::position() const {
 
 Vector3 Transform::settledPosition() const {
   if (!(cached_ & kPositionCached)) {
-    world().position = parent_ ? parent_->settledTransformPoint(localPosition_) : localPosition_;
+    worldPosition_ = parent_ ? parent_->settledTransformPoint(localPosition_) : localPosition_;
     Keep(kPositionCached);
   }
-  return world_->position;
+  return worldPosition_;
 }
 
 void Transform::setPosition(const Vector3& world) {

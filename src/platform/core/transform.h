@@ -174,6 +174,9 @@ class Transform {
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  // The kept world position, beside the local values: the value asked for most (every unit's,
+  // many times a step), read without a second block to fetch.
+  mutable Vector3 worldPosition_{0, 0, 0};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   DeferredPose* posedBy_ = nullptr;
@@ -183,11 +186,10 @@ class Transform {
   mutable bool keptBelow_ = false;
   // Sits in what was padding: the object does not grow.
   uint32_t worldChanges_ = 0;
-  // The kept world values, made when one is first asked for: most parts of a battle's units
-  // are never asked (a battle fought headless draws nothing), and half a million objects would
-  // otherwise carry a hundred bytes each that no one reads.
+  // The other kept world values, made when one is first asked for: most parts of a battle's units
+  // are never asked (a battle fought headless draws nothing), and hundreds of thousands of
+  // objects would otherwise carry ninety bytes each that no one reads.
   struct WorldValues {
-    Vector3 position{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1, 1, 1};
     Matrix4 matrix{1.0f};
