@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/nav/nav_mesh_agent.h"
 
@@ -187,18 +188,27 @@ void SteeringCrowd::resolveOverlaps() {
   overlapZ_.resize(entries);
   overlapRadius_.resize(entries);
   overlapPinned_.resize(entries);
+  overlapMovedBefore_.assign(entries + 1, 0);
   for (std::uint32_t e = 0; e < entries; ++e) {
     const std::uint32_t j = grid_.slotOf(e);
     overlapRadius_[e] = params_[j].radius;
     overlapPinned_[e] = pinned_[j];
   }
+  std::fill(push.begin(), push.end(), Vector3(0, 0, 0));
   for (int pass = 0; pass < kOverlapPasses; ++pass) {
+    // After the first pass, which entries the pass before moved (bit for bit), counted up to
+    // each entry: a run of entries holds a moved one when the counts at its ends differ.
+    std::uint32_t movedSoFar = 0;
     for (std::uint32_t e = 0; e < entries; ++e) {
       const std::uint32_t j = grid_.slotOf(e);
-      overlapX_[e] = moved_[j].x;
-      overlapZ_[e] = moved_[j].z;
+      const float x = moved_[j].x, z = moved_[j].z;
+      if (pass > 0 && (std::memcmp(&x, &overlapX_[e], sizeof x) != 0 || std::memcmp(&z, &overlapZ_[e], sizeof z) != 0))
+        ++movedSoFar;
+      overlapMovedBefore_[e + 1] = movedSoFar;
+      overlapX_[e] = x;
+      overlapZ_[e] = z;
     }
-    std::fill(push.begin(), push.end(), Vector3(0, 0, 0));
+    if (pass > 0 && movedSoFar == 0) break;  // every push would come out as the last pass's again
     // Each agent's push depends only on where everyone stands before the pass: they are
     // worked out in grid order, which keeps neighbours' data close at hand.
     for (std::uint32_t ie = 0; ie < entries; ++ie) {
@@ -206,8 +216,18 @@ void SteeringCrowd::resolveOverlaps() {
       const std::uint32_t i = grid_.slotOf(ie);
       const float meX = overlapX_[ie], meZ = overlapZ_[ie];
       const float ri = overlapRadius_[ie];
+      const float range = ri + maxRadius_ + 0.5f;
+      if (pass > 0 && overlapMovedBefore_[ie + 1] == overlapMovedBefore_[ie]) {
+        // Where it stands and everyone it looks at stand as in the last pass: its push is the
+        // same sum of the same terms, already in push[i].
+        bool anyMoved = false;
+        grid_.ForEachRunNear(meX, meZ, range, [&](std::uint32_t first, std::uint32_t last) {
+          anyMoved = anyMoved || overlapMovedBefore_[last] != overlapMovedBefore_[first];
+        });
+        if (!anyMoved) continue;
+      }
       float sx = 0, sz = 0;
-      grid_.ForEachEntryNear(meX, meZ, ri + maxRadius_ + 0.5f, [&](std::uint32_t e) {
+      grid_.ForEachEntryNear(meX, meZ, range, [&](std::uint32_t e) {
         if (e == ie) return;
         const float together = ri + overlapRadius_[e];
         float dx = meX - overlapX_[e], dz = meZ - overlapZ_[e];

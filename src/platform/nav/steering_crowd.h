@@ -137,6 +137,9 @@ class SteeringCrowd {
   // Pushing overlapping agents apart reads these, by grid entry (where the agent is after moving).
   std::vector<float> overlapX_, overlapZ_, overlapRadius_;
   std::vector<std::uint8_t> overlapPinned_;
+  // How many entries before each one the last pass moved: a pass works out again only the pushes
+  // of agents that something moved near.
+  std::vector<std::uint32_t> overlapMovedBefore_;
   struct Scratch;  // Detour's buffers for planning (crowd_paths.cpp)
   std::unique_ptr<Scratch> scratch_;
 };
