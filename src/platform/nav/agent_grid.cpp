@@ -3,8 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace bf {
+
+namespace {
+
+std::uint32_t floatBits(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+float bitsFloat(std::uint32_t bits) {
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+}  // namespace
 
 void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<std::uint8_t>& live, float cellSize) {
   float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
@@ -83,28 +100,32 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
   std::uint32_t selfEntry = UINT32_MAX;
   if (self < entryOfSlot_.size() && entryOfSlot_[self] < entries_.size() && entries_[entryOfSlot_[self]] == self)
     selfEntry = entryOfSlot_[self];
-  // Entry indices of those held: ForEachNear visits entries in index order, so of two as near
-  // the lower index is the one a full visit would have kept. What is held depends only on which
-  // entries are looked at, not on the order: the cells are taken nearest first.
-  std::uint32_t held[kMostNearest];
+  // Those held, nearest first, each as one key: the squared distance's bits above its entry
+  // index. A squared distance is never negative, so its bits order as the distance does, and of
+  // two as near the lower entry (the one ForEachNear visits first, the one a full visit would
+  // have kept) has the lower key. What is held depends only on which entries are looked at, not
+  // on the order: the cells are taken nearest first.
+  std::uint64_t held[kMostNearest];
   int count = 0;
   // No entry farther than this can enter: the limit, then, once `most` are held, the farthest held.
   float bound = limitSq;
+  // No key above this can enter: every entry at the limit while fewer than `most` are held, then
+  // only one before the farthest held.
+  std::uint64_t boundKey = (static_cast<std::uint64_t>(floatBits(limitSq)) << 32) | 0xffffffffu;
   // The entries first..last (one run: cells side by side in a row).
   const auto considerRun = [&](std::uint32_t first, std::uint32_t last) {
     for (std::uint32_t e = first; e < last; ++e) {
       const float px = entryX_[e] - x, pz = entryZ_[e] - z;
       const float d = px * px + pz * pz;
-      if (d > bound || e == selfEntry) continue;
-      if (count == most && d == bound && e > held[count - 1]) continue;
+      const std::uint64_t key = (static_cast<std::uint64_t>(floatBits(d)) << 32) | e;
+      if (key > boundKey || e == selfEntry) continue;
       int k = count < most ? count++ : count - 1;
-      for (; k > 0 && (distSq[k - 1] > d || (distSq[k - 1] == d && held[k - 1] > e)); --k) {
-        distSq[k] = distSq[k - 1];
-        held[k] = held[k - 1];
+      for (; k > 0 && held[k - 1] > key; --k) held[k] = held[k - 1];
+      held[k] = key;
+      if (count == most) {
+        boundKey = held[count - 1];
+        bound = bitsFloat(static_cast<std::uint32_t>(boundKey >> 32));
       }
-      distSq[k] = d;
-      held[k] = e;
-      if (count == most) bound = distSq[count - 1];
     }
   };
   const auto considerCells = [&](int row, int colFirst, int colLast) {
@@ -150,7 +171,7 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
     if (gap > 0) {
       const float least = gap * gap * 0.999f;
       if (least > limitSq) break;
-      if (count == most && least > distSq[count - 1]) break;
+      if (count == most && least > bound) break;
     }
     const int colFirst = std::max(cx - d, x0), colLast = std::min(cx + d, x1);
     for (int r = std::max(cz - d, z0); r <= std::min(cz + d, z1); ++r) {
@@ -162,7 +183,10 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
       }
     }
   }
-  for (int k = 0; k < count; ++k) slots[k] = entries_[held[k]];
+  for (int k = 0; k < count; ++k) {
+    slots[k] = entries_[static_cast<std::uint32_t>(held[k])];
+    distSq[k] = bitsFloat(static_cast<std::uint32_t>(held[k] >> 32));
+  }
   return count;
 }
 
