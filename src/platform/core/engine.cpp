@@ -342,9 +342,11 @@ void Engine::destroyObjectTree(GameObject* root) {
     objects.push_back(o);
     for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
   }
+  // The systems as they stand when the tree goes: one list for all its objects.
+  const std::vector<EngineSystem*> systems = Systems();
   for (GameObject* o : objects) {
     o->destroyPending_ = true;
-    for (EngineSystem* s : Systems()) s->ObjectDestroying(*o);
+    for (EngineSystem* s : systems) s->ObjectDestroying(*o);
   }
   for (GameObject* o : objects)
     for (size_t i = 0; i < o->components_.size(); ++i) {
