@@ -31,6 +31,9 @@ constexpr float kAvoidanceRoom = 0.1f;
 constexpr float kAvoidanceGain = 1.5f;
 // Passes of pushing overlapping agents apart a step.
 constexpr int kOverlapPasses = 2;
+// Pushing apart looks for overlapping agents in the grid's cells within the sum of the radii and
+// this much more, a step's move and then some.
+constexpr float kOverlapReachMargin = 0.5f;
 
 float lookahead(ObstacleAvoidanceType type) {
   switch (type) {
@@ -195,6 +198,8 @@ void SteeringCrowd::resolveOverlaps() {
     overlapPinned_[e] = pinned_[j];
   }
   std::fill(push.begin(), push.end(), Vector3(0, 0, 0));
+  // How far (across x or z) any agent stands from where the grid put it, over the passes so far.
+  float shift = 0;
   for (int pass = 0; pass < kOverlapPasses; ++pass) {
     // After the first pass, which entries the pass before moved (bit for bit), counted up to
     // each entry: a run of entries holds a moved one when the counts at its ends differ.
@@ -207,6 +212,7 @@ void SteeringCrowd::resolveOverlaps() {
       overlapMovedBefore_[e + 1] = movedSoFar;
       overlapX_[e] = x;
       overlapZ_[e] = z;
+      shift = std::max(shift, std::max(std::fabs(x - pos_[j].x), std::fabs(z - pos_[j].z)));
     }
     if (pass > 0 && movedSoFar == 0) break;  // every push would come out as the last pass's again
     // Each agent's push depends only on where everyone stands before the pass: they are
@@ -216,7 +222,13 @@ void SteeringCrowd::resolveOverlaps() {
       const std::uint32_t i = grid_.slotOf(ie);
       const float meX = overlapX_[ie], meZ = overlapZ_[ie];
       const float ri = overlapRadius_[ie];
-      const float range = ri + maxRadius_ + 0.5f;
+      // Everyone it overlaps stands within the sum of the radii of it, and their grid cells hold
+      // them where they stood before moving: within `shift` of that (and a margin for rounding).
+      // Looking no farther than that, it meets the same overlapping agents in the same order as
+      // in the cells of the widest reach, and never looks farther than that reach. The reach
+      // only grows from pass to pass, so a pass meets all that the one before met.
+      const float margin = 1e-3f + 1e-6f * (std::fabs(meX) + std::fabs(meZ));
+      const float range = ri + maxRadius_ + std::min(kOverlapReachMargin, shift + margin);
       if (pass > 0 && overlapMovedBefore_[ie + 1] == overlapMovedBefore_[ie]) {
         // Where it stands and everyone it looks at stand as in the last pass: its push is the
         // same sum of the same terms, already in push[i].
