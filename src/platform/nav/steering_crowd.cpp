@@ -54,6 +54,7 @@ void SteeringCrowd::Step(float dt) {
   if (live_ == 0 || !(dt > 0)) return;
   grid_.Build(pos_, live_flags_, kGridCell);
   const size_t n = pos_.size();
+  nearestSq_.assign(n, -1.0f);
   for (size_t i = 0; i < n; ++i)
     if (live_flags_[i] && !pinned_[i]) steer(i, dt);
   for (size_t i = 0; i < n; ++i) {
@@ -113,6 +114,8 @@ void SteeringCrowd::steer(size_t i, float) {
   float nearDist[kMostNeighbours];
   const int count =
       grid_.Nearest(me.x, me.z, reach, static_cast<std::uint32_t>(i), kMostNeighbours, near, nearDist, nearHint_[i]);
+  // No other agent stood nearer than its nearest (none within reach: none nearer than that).
+  nearestSq_[i] = count > 0 ? nearDist[0] : reach * reach;
   if (count == kMostNeighbours) {
     const float around = std::sqrt(nearDist[count - 1]) + kNeighbourHintMargin;
     nearHint_[i] = around * around;
@@ -229,6 +232,13 @@ void SteeringCrowd::resolveOverlaps() {
       // only grows from pass to pass, so a pass meets all that the one before met.
       const float margin = 1e-3f + 1e-6f * (std::fabs(meX) + std::fabs(meZ));
       const float range = ri + maxRadius_ + std::min(kOverlapReachMargin, shift + margin);
+      if (pass == 0 && nearestSq_[i] >= 0) {
+        // Its nearest neighbour before moving stood so far off that, with its own move and at
+        // most `shift` along each axis of anyone else's, no one can come within the sum of the
+        // radii: it overlaps nobody and its push stays nothing.
+        const float ownMove = flatLength(meX - pos_[i].x, meZ - pos_[i].z);
+        if (std::sqrt(nearestSq_[i]) - ownMove - 1.4143f * shift > ri + maxRadius_ + margin) continue;
+      }
       if (pass > 0 && overlapMovedBefore_[ie + 1] == overlapMovedBefore_[ie]) {
         // Where it stands and everyone it looks at stand as in the last pass: its push is the
         // same sum of the same terms, already in push[i].

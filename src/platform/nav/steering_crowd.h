@@ -130,6 +130,9 @@ class SteeringCrowd {
   // Each agent's farthest heeded neighbour at its last step, squared, and a margin: where the
   // next step's search looks first (infinite: everywhere in reach).
   std::vector<float> nearHint_;
+  // This step's squared distance to each agent's nearest neighbour, where it stood before moving
+  // (negative: not looked for); pushing apart leaves out those too far from anyone to overlap.
+  std::vector<float> nearestSq_;
   std::vector<int> free_;  // slots to reuse, a heap with the lowest on top
   int live_ = 0;
   float maxRadius_ = 0;
