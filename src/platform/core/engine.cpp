@@ -370,10 +370,12 @@ void Engine::destroyObjectTree(GameObject* root) {
     s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), &rt), s->roots_.end());
   }
   for (GameObject* o : objects) {
-    o->transform_.children_.clear();
-    o->transform_.parent_ = nullptr;
+    // Released while it still names its parent (only compared with none, never followed): the
+    // scene looks for an object with no parent among its roots, and only the tree's root is one.
     Scene* s = o->scene();
     std::unique_ptr<GameObject> owned = s ? s->release(o) : nullptr;
+    o->transform_.children_.clear();
+    o->transform_.parent_ = nullptr;
     o->markDead();
   }
 }
