@@ -135,29 +135,28 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
   // How far a cell boundary may be misjudged by rounding: far more than float arithmetic on
   // these coordinates can err, far less than a cell.
   const float slack = 0.01f * cell_ + 1e-5f * (std::fabs(x) + std::fabs(z) + std::fabs(originX_) + std::fabs(originZ_));
-  // Whether no agent standing `gapX` and `gapZ` away (across x and z) can enter: farther than the
-  // bound, by more than rounding could hide.
-  const auto beyond = [&](float gapX, float gapZ) {
-    gapX = std::max(gapX - slack, 0.0f);
-    gapZ = std::max(gapZ - slack, 0.0f);
-    return (gapX * gapX + gapZ * gapZ) * 0.999f > bound;
-  };
   // The own cell, then the four beside it, then the four at its corners, each left out when
-  // all of it lies beyond the bound.
-  const float westGap = x - (originX_ + static_cast<float>(cx) * cell_);
-  const float eastGap = originX_ + static_cast<float>(cx + 1) * cell_ - x;
-  const float southGap = z - (originZ_ + static_cast<float>(cz) * cell_);
-  const float northGap = originZ_ + static_cast<float>(cz + 1) * cell_ - z;
+  // all of it lies beyond the bound (farther, by more than rounding could hide). The squares of
+  // the gaps to the own cell's sides, less the slack:
+  const auto squaredGap = [slack](float gap) {
+    gap = std::max(gap - slack, 0.0f);
+    return gap * gap;
+  };
+  const float west2 = squaredGap(x - (originX_ + static_cast<float>(cx) * cell_));
+  const float east2 = squaredGap(originX_ + static_cast<float>(cx + 1) * cell_ - x);
+  const float south2 = squaredGap(z - (originZ_ + static_cast<float>(cz) * cell_));
+  const float north2 = squaredGap(originZ_ + static_cast<float>(cz + 1) * cell_ - z);
+  const auto beyond = [&bound](float squared) { return squared * 0.999f > bound; };
   const bool west = cx - 1 >= x0, east = cx + 1 <= x1, south = cz - 1 >= z0, north = cz + 1 <= z1;
   considerCells(cz, cx, cx);
-  if (west && !beyond(westGap, 0)) considerCells(cz, cx - 1, cx - 1);
-  if (east && !beyond(eastGap, 0)) considerCells(cz, cx + 1, cx + 1);
-  if (south && !beyond(0, southGap)) considerCells(cz - 1, cx, cx);
-  if (north && !beyond(0, northGap)) considerCells(cz + 1, cx, cx);
-  if (south && west && !beyond(westGap, southGap)) considerCells(cz - 1, cx - 1, cx - 1);
-  if (south && east && !beyond(eastGap, southGap)) considerCells(cz - 1, cx + 1, cx + 1);
-  if (north && west && !beyond(westGap, northGap)) considerCells(cz + 1, cx - 1, cx - 1);
-  if (north && east && !beyond(eastGap, northGap)) considerCells(cz + 1, cx + 1, cx + 1);
+  if (west && !beyond(west2)) considerCells(cz, cx - 1, cx - 1);
+  if (east && !beyond(east2)) considerCells(cz, cx + 1, cx + 1);
+  if (south && !beyond(south2)) considerCells(cz - 1, cx, cx);
+  if (north && !beyond(north2)) considerCells(cz + 1, cx, cx);
+  if (south && west && !beyond(west2 + south2)) considerCells(cz - 1, cx - 1, cx - 1);
+  if (south && east && !beyond(east2 + south2)) considerCells(cz - 1, cx + 1, cx + 1);
+  if (north && west && !beyond(west2 + north2)) considerCells(cz + 1, cx - 1, cx - 1);
+  if (north && east && !beyond(east2 + north2)) considerCells(cz + 1, cx + 1, cx + 1);
   const int rings = std::max(std::max(cx - x0, x1 - cx), std::max(cz - z0, z1 - cz));
   for (int d = 2; d <= rings; ++d) {
     // Every agent of ring d stands at least this far from (x, z): across the block of cells
