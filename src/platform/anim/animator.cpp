@@ -34,6 +34,16 @@ void AnimationController::bind() const {
       tracks.push_back(b);
     }
   }
+  movedParts_.reserve(states.size());
+  for (const std::vector<TrackBinding>& tracks : bindings_) {
+    std::vector<bool>& moved = movedParts_.emplace_back(partPaths_.size(), false);
+    for (const TrackBinding& b : tracks) moved[b.part] = true;
+  }
+}
+
+bool AnimationController::moves(const AnimClip& state, size_t part) const {
+  bind();
+  return movedParts_[static_cast<size_t>(&state - states.data())][part];
 }
 
 const std::vector<std::string>& AnimationController::partPaths() const {
@@ -141,7 +151,12 @@ void Animator::Play(const std::string& state, float normalizedTime) {
   if (!controller) return;
   const AnimClip* c = controller->Find(state);
   if (!c) return;
-  // The state left keeps the parts the next one does not move where its pose put them.
+  // The state left keeps the parts the next one does not move where its pose put them; the
+  // parts the next one moves get their pose from it when it is written.
+  if (posePending_ && bound_.get() == controller.get()) {
+    posePending_ = false;
+    applyPose(c);
+  }
   WritePendingPose();
   bindParts();
   clip_ = c;
@@ -196,11 +211,13 @@ AnimKey sample(const std::vector<AnimKey>& keys, float t) {
 }
 }  // namespace
 
-void Animator::applyPose() {
+void Animator::applyPose(const AnimClip* next) {
   if (!clip_ || !clipTracks_) return;
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {
     const AnimTrack& track = clip_->tracks[i];
     const AnimationController::TrackBinding& b = (*clipTracks_)[i];
+    // A part the next state moves is given all its values by that state's pose.
+    if (next && bound_->moves(*next, b.part)) continue;
     const Part& p = parts_[b.part];
     GameObject* o = p.object.get();
     if (!o) continue;

@@ -58,12 +58,16 @@ class AnimationController : public DataAsset {
   };
   const std::vector<std::string>& partPaths() const;
   const std::vector<TrackBinding>& bindings(const AnimClip& state) const;
+  // Whether the state moves part (an index into partPaths()): its pose puts back every value of
+  // the part, so what an earlier pose left there is overwritten.
+  bool moves(const AnimClip& state, size_t part) const;
 
  private:
   void bind() const;
   mutable bool bound_ = false;
   mutable std::vector<std::string> partPaths_;
   mutable std::vector<std::vector<TrackBinding>> bindings_;  // per state
+  mutable std::vector<std::vector<bool>> movedParts_;        // per state, by part
 };
 
 class Animator : public Component, public DeferredPose {
@@ -94,7 +98,7 @@ class Animator : public Component, public DeferredPose {
   // Finds the parts the controller's clips move, once per controller: a frame's pose then
   // reaches each part by index, looking up no path.
   void bindParts();
-  void applyPose();
+  void applyPose(const AnimClip* next = nullptr);
   // Writes the pose now where the parts carry this animator, else notes it for the first read.
   void poseLater();
   // Lets go of the parts: a part no longer says this animator poses it.

@@ -342,9 +342,11 @@ void Engine::destroyObjectTree(GameObject* root) {
     objects.push_back(o);
     for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
   }
+  // The systems as they stand when the tree goes: one list for all its objects.
+  const std::vector<EngineSystem*> systems = Systems();
   for (GameObject* o : objects) {
     o->destroyPending_ = true;
-    for (EngineSystem* s : Systems()) s->ObjectDestroying(*o);
+    for (EngineSystem* s : systems) s->ObjectDestroying(*o);
   }
   for (GameObject* o : objects)
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -368,10 +370,12 @@ void Engine::destroyObjectTree(GameObject* root) {
     s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), &rt), s->roots_.end());
   }
   for (GameObject* o : objects) {
-    o->transform_.children_.clear();
-    o->transform_.parent_ = nullptr;
+    // Released while it still names its parent (only compared with none, never followed): the
+    // scene looks for an object with no parent among its roots, and only the tree's root is one.
     Scene* s = o->scene();
     std::unique_ptr<GameObject> owned = s ? s->release(o) : nullptr;
+    o->transform_.children_.clear();
+    o->transform_.parent_ = nullptr;
     o->markDead();
   }
 }

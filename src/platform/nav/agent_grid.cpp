@@ -3,8 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace bf {
+
+namespace {
+
+std::uint32_t floatBits(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+float bitsFloat(std::uint32_t bits) {
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+}  // namespace
 
 void AgentGrid::Build(const std::vector<Vector3>& positions, const std::vector<std::uint8_t>& live, float cellSize) {
   float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
@@ -83,28 +100,32 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
   std::uint32_t selfEntry = UINT32_MAX;
   if (self < entryOfSlot_.size() && entryOfSlot_[self] < entries_.size() && entries_[entryOfSlot_[self]] == self)
     selfEntry = entryOfSlot_[self];
-  // Entry indices of those held: ForEachNear visits entries in index order, so of two as near
-  // the lower index is the one a full visit would have kept. What is held depends only on which
-  // entries are looked at, not on the order: the cells are taken nearest first.
-  std::uint32_t held[kMostNearest];
+  // Those held, nearest first, each as one key: the squared distance's bits above its entry
+  // index. A squared distance is never negative, so its bits order as the distance does, and of
+  // two as near the lower entry (the one ForEachNear visits first, the one a full visit would
+  // have kept) has the lower key. What is held depends only on which entries are looked at, not
+  // on the order: the cells are taken nearest first.
+  std::uint64_t held[kMostNearest];
   int count = 0;
   // No entry farther than this can enter: the limit, then, once `most` are held, the farthest held.
   float bound = limitSq;
+  // No key above this can enter: every entry at the limit while fewer than `most` are held, then
+  // only one before the farthest held.
+  std::uint64_t boundKey = (static_cast<std::uint64_t>(floatBits(limitSq)) << 32) | 0xffffffffu;
   // The entries first..last (one run: cells side by side in a row).
   const auto considerRun = [&](std::uint32_t first, std::uint32_t last) {
     for (std::uint32_t e = first; e < last; ++e) {
       const float px = entryX_[e] - x, pz = entryZ_[e] - z;
       const float d = px * px + pz * pz;
-      if (d > bound || e == selfEntry) continue;
-      if (count == most && d == bound && e > held[count - 1]) continue;
+      const std::uint64_t key = (static_cast<std::uint64_t>(floatBits(d)) << 32) | e;
+      if (key > boundKey || e == selfEntry) continue;
       int k = count < most ? count++ : count - 1;
-      for (; k > 0 && (distSq[k - 1] > d || (distSq[k - 1] == d && held[k - 1] > e)); --k) {
-        distSq[k] = distSq[k - 1];
-        held[k] = held[k - 1];
+      for (; k > 0 && held[k - 1] > key; --k) held[k] = held[k - 1];
+      held[k] = key;
+      if (count == most) {
+        boundKey = held[count - 1];
+        bound = bitsFloat(static_cast<std::uint32_t>(boundKey >> 32));
       }
-      distSq[k] = d;
-      held[k] = e;
-      if (count == most) bound = distSq[count - 1];
     }
   };
   const auto considerCells = [&](int row, int colFirst, int colLast) {
@@ -114,29 +135,28 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
   // How far a cell boundary may be misjudged by rounding: far more than float arithmetic on
   // these coordinates can err, far less than a cell.
   const float slack = 0.01f * cell_ + 1e-5f * (std::fabs(x) + std::fabs(z) + std::fabs(originX_) + std::fabs(originZ_));
-  // Whether no agent standing `gapX` and `gapZ` away (across x and z) can enter: farther than the
-  // bound, by more than rounding could hide.
-  const auto beyond = [&](float gapX, float gapZ) {
-    gapX = std::max(gapX - slack, 0.0f);
-    gapZ = std::max(gapZ - slack, 0.0f);
-    return (gapX * gapX + gapZ * gapZ) * 0.999f > bound;
-  };
   // The own cell, then the four beside it, then the four at its corners, each left out when
-  // all of it lies beyond the bound.
-  const float westGap = x - (originX_ + static_cast<float>(cx) * cell_);
-  const float eastGap = originX_ + static_cast<float>(cx + 1) * cell_ - x;
-  const float southGap = z - (originZ_ + static_cast<float>(cz) * cell_);
-  const float northGap = originZ_ + static_cast<float>(cz + 1) * cell_ - z;
+  // all of it lies beyond the bound (farther, by more than rounding could hide). The squares of
+  // the gaps to the own cell's sides, less the slack:
+  const auto squaredGap = [slack](float gap) {
+    gap = std::max(gap - slack, 0.0f);
+    return gap * gap;
+  };
+  const float west2 = squaredGap(x - (originX_ + static_cast<float>(cx) * cell_));
+  const float east2 = squaredGap(originX_ + static_cast<float>(cx + 1) * cell_ - x);
+  const float south2 = squaredGap(z - (originZ_ + static_cast<float>(cz) * cell_));
+  const float north2 = squaredGap(originZ_ + static_cast<float>(cz + 1) * cell_ - z);
+  const auto beyond = [&bound](float squared) { return squared * 0.999f > bound; };
   const bool west = cx - 1 >= x0, east = cx + 1 <= x1, south = cz - 1 >= z0, north = cz + 1 <= z1;
   considerCells(cz, cx, cx);
-  if (west && !beyond(westGap, 0)) considerCells(cz, cx - 1, cx - 1);
-  if (east && !beyond(eastGap, 0)) considerCells(cz, cx + 1, cx + 1);
-  if (south && !beyond(0, southGap)) considerCells(cz - 1, cx, cx);
-  if (north && !beyond(0, northGap)) considerCells(cz + 1, cx, cx);
-  if (south && west && !beyond(westGap, southGap)) considerCells(cz - 1, cx - 1, cx - 1);
-  if (south && east && !beyond(eastGap, southGap)) considerCells(cz - 1, cx + 1, cx + 1);
-  if (north && west && !beyond(westGap, northGap)) considerCells(cz + 1, cx - 1, cx - 1);
-  if (north && east && !beyond(eastGap, northGap)) considerCells(cz + 1, cx + 1, cx + 1);
+  if (west && !beyond(west2)) considerCells(cz, cx - 1, cx - 1);
+  if (east && !beyond(east2)) considerCells(cz, cx + 1, cx + 1);
+  if (south && !beyond(south2)) considerCells(cz - 1, cx, cx);
+  if (north && !beyond(north2)) considerCells(cz + 1, cx, cx);
+  if (south && west && !beyond(west2 + south2)) considerCells(cz - 1, cx - 1, cx - 1);
+  if (south && east && !beyond(east2 + south2)) considerCells(cz - 1, cx + 1, cx + 1);
+  if (north && west && !beyond(west2 + north2)) considerCells(cz + 1, cx - 1, cx - 1);
+  if (north && east && !beyond(east2 + north2)) considerCells(cz + 1, cx + 1, cx + 1);
   const int rings = std::max(std::max(cx - x0, x1 - cx), std::max(cz - z0, z1 - cz));
   for (int d = 2; d <= rings; ++d) {
     // Every agent of ring d stands at least this far from (x, z): across the block of cells
@@ -150,7 +170,7 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
     if (gap > 0) {
       const float least = gap * gap * 0.999f;
       if (least > limitSq) break;
-      if (count == most && least > distSq[count - 1]) break;
+      if (count == most && least > bound) break;
     }
     const int colFirst = std::max(cx - d, x0), colLast = std::min(cx + d, x1);
     for (int r = std::max(cz - d, z0); r <= std::min(cz + d, z1); ++r) {
@@ -162,7 +182,10 @@ int AgentGrid::nearestWithin(float x, float z, float reach, float limitSq, std::
       }
     }
   }
-  for (int k = 0; k < count; ++k) slots[k] = entries_[held[k]];
+  for (int k = 0; k < count; ++k) {
+    slots[k] = entries_[static_cast<std::uint32_t>(held[k])];
+    distSq[k] = bitsFloat(static_cast<std::uint32_t>(held[k] >> 32));
+  }
   return count;
 }
 

@@ -29,15 +29,20 @@ class AgentGrid {
   // so a caller may keep its own arrays by entry and read them in sequence.
   template <typename Visit>
   void ForEachEntryNear(float x, float z, float range, Visit&& visit) const {
+    ForEachRunNear(x, z, range, [&](std::uint32_t first, std::uint32_t last) {
+      for (std::uint32_t e = first; e < last; ++e) visit(e);
+    });
+  }
+  // The same entries as runs first..last (one a row of cells: a row's cells lie next to each
+  // other, so their entries are one run), in the same order.
+  template <typename Visit>
+  void ForEachRunNear(float x, float z, float range, Visit&& visit) const {
     if (cellsX_ == 0) return;
     const int x0 = cellOf(x - range, originX_, cellsX_), x1 = cellOf(x + range, originX_, cellsX_);
     const int z0 = cellOf(z - range, originZ_, cellsZ_), z1 = cellOf(z + range, originZ_, cellsZ_);
     for (int cz = z0; cz <= z1; ++cz) {
       const auto row = static_cast<size_t>(cz * cellsX_);
-      const std::uint32_t first = cellStarts_[row + static_cast<size_t>(x0)];
-      const std::uint32_t last = cellStarts_[row + static_cast<size_t>(x1) + 1];
-      // A row's cells lie next to each other: their entries are one run.
-      for (std::uint32_t e = first; e < last; ++e) visit(e);
+      visit(cellStarts_[row + static_cast<size_t>(x0)], cellStarts_[row + static_cast<size_t>(x1) + 1]);
     }
   }
   size_t entryCount() const { return entries_.size(); }

@@ -39,13 +39,17 @@ bool SteeringCrowd::overPolygon(PolyRef ref, float x, float z, float* y) const {
   // Inside the convex outline: on the same side of every edge (an edge itself counts as inside).
   bool left = false, right = false;
   const int n = poly->vertCount;
+  // Each edge from the vertex before (the last one's before the first's): which edge rules the
+  // point out first does not change whether one does.
+  if (n == 0) return false;
+  const float* a = &tile->verts[poly->verts[n - 1] * 3];
   for (int k = 0; k < n; ++k) {
-    const float* a = &tile->verts[poly->verts[k] * 3];
-    const float* b = &tile->verts[poly->verts[(k + 1) % n] * 3];
+    const float* b = &tile->verts[poly->verts[k] * 3];
     const float cross = (b[0] - a[0]) * (z - a[2]) - (b[2] - a[2]) * (x - a[0]);
     left |= cross > 0;
     right |= cross < 0;
     if (left && right) return false;
+    a = b;
   }
   const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
   for (int t = 0; t < detail.triCount; ++t) {

@@ -173,6 +173,9 @@ void NavigationSystem::writeBack(NavMeshAgent& a, float dt) {
   const bool walking = !a.halted_ && a.motion_ == NavMeshAgent::Motion::Following;
   a.velocity_ = walking ? dt_->crowd.velocity(a.crowdIndex_) : Vector3(0, 0, 0);
   if (walking) turnToward(t, a.velocity_, a.angularSpeed, dt);
+  // Taken after reading its position, so the count follows every later change here or above.
+  a.writtenChanges_ = t.worldChanges();
+  a.writtenChangesKnown_ = true;
 }
 
 }  // namespace bf

@@ -58,6 +58,7 @@ bool NavigationSystem::place(NavMeshAgent& a, const Vector3& at, bool reportFail
 
   a.transform().setPosition(onMesh);
   a.lastWritten_ = a.transform().position();
+  a.writtenChangesKnown_ = false;
   a.velocity_ = {0, 0, 0};
   a.halted_ = false;
   a.pending_ = false;
@@ -77,6 +78,7 @@ void NavigationSystem::removeFromCrowd(NavMeshAgent& a) {
 void NavigationSystem::applyParams(NavMeshAgent& a) { dt_->crowd.SetParams(a.crowdIndex_, steeringParams(a)); }
 
 void NavigationSystem::followExternalMove(NavMeshAgent& a) {
+  if (a.writtenChangesKnown_ && a.transform().worldChanges() == a.writtenChanges_) return;  // it stands as written
   const Vector3 now = a.transform().position();
   const float moved = glm::distance(now, a.lastWritten_);
   if (moved <= kExternalMoveEpsilon) return;
@@ -88,6 +90,7 @@ void NavigationSystem::followExternalMove(NavMeshAgent& a) {
   dt_->crowd.SlideTo(a.crowdIndex_, now);
   a.transform().setPosition(dt_->crowd.position(a.crowdIndex_));
   a.lastWritten_ = a.transform().position();
+  a.writtenChangesKnown_ = false;
 }
 
 }  // namespace bf

@@ -98,6 +98,11 @@ class NavMeshAgent : public Component {
   Vector3 velocity_{0, 0, 0};
   float remaining_ = 0;
   bool placementFailureLogged_ = false;
+  // The object's count of world changes (Transform::worldChanges) as the system left it after
+  // writing it back: while the count stands, nobody else has moved it, with no need to read where
+  // it stands. Only meaningful while writtenChangesKnown_.
+  bool writtenChangesKnown_ = false;
+  std::uint32_t writtenChanges_ = 0;
 };
 
 }  // namespace bf

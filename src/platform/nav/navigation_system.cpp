@@ -176,6 +176,7 @@ bool NavigationSystem::Warp(NavMeshAgent& a, const Vector3& position) {
   removeFromCrowd(a);
   a.transform().setPosition(position);
   a.lastWritten_ = a.transform().position();
+  a.writtenChangesKnown_ = false;
   return place(a, position);
 }
 

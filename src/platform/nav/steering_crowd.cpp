@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/nav/nav_mesh_agent.h"
 
@@ -30,6 +31,9 @@ constexpr float kAvoidanceRoom = 0.1f;
 constexpr float kAvoidanceGain = 1.5f;
 // Passes of pushing overlapping agents apart a step.
 constexpr int kOverlapPasses = 2;
+// Pushing apart looks for overlapping agents in the grid's cells within the sum of the radii and
+// this much more, a step's move and then some.
+constexpr float kOverlapReachMargin = 0.5f;
 
 float lookahead(ObstacleAvoidanceType type) {
   switch (type) {
@@ -50,6 +54,7 @@ void SteeringCrowd::Step(float dt) {
   if (live_ == 0 || !(dt > 0)) return;
   grid_.Build(pos_, live_flags_, kGridCell);
   const size_t n = pos_.size();
+  nearestSq_.assign(n, -1.0f);
   for (size_t i = 0; i < n; ++i)
     if (live_flags_[i] && !pinned_[i]) steer(i, dt);
   for (size_t i = 0; i < n; ++i) {
@@ -109,6 +114,8 @@ void SteeringCrowd::steer(size_t i, float) {
   float nearDist[kMostNeighbours];
   const int count =
       grid_.Nearest(me.x, me.z, reach, static_cast<std::uint32_t>(i), kMostNeighbours, near, nearDist, nearHint_[i]);
+  // No other agent stood nearer than its nearest (none within reach: none nearer than that).
+  nearestSq_[i] = count > 0 ? nearDist[0] : reach * reach;
   if (count == kMostNeighbours) {
     const float around = std::sqrt(nearDist[count - 1]) + kNeighbourHintMargin;
     nearHint_[i] = around * around;
@@ -187,18 +194,30 @@ void SteeringCrowd::resolveOverlaps() {
   overlapZ_.resize(entries);
   overlapRadius_.resize(entries);
   overlapPinned_.resize(entries);
+  overlapMovedBefore_.assign(entries + 1, 0);
   for (std::uint32_t e = 0; e < entries; ++e) {
     const std::uint32_t j = grid_.slotOf(e);
     overlapRadius_[e] = params_[j].radius;
     overlapPinned_[e] = pinned_[j];
   }
+  std::fill(push.begin(), push.end(), Vector3(0, 0, 0));
+  // How far (across x or z) any agent stands from where the grid put it, over the passes so far.
+  float shift = 0;
   for (int pass = 0; pass < kOverlapPasses; ++pass) {
+    // After the first pass, which entries the pass before moved (bit for bit), counted up to
+    // each entry: a run of entries holds a moved one when the counts at its ends differ.
+    std::uint32_t movedSoFar = 0;
     for (std::uint32_t e = 0; e < entries; ++e) {
       const std::uint32_t j = grid_.slotOf(e);
-      overlapX_[e] = moved_[j].x;
-      overlapZ_[e] = moved_[j].z;
+      const float x = moved_[j].x, z = moved_[j].z;
+      if (pass > 0 && (std::memcmp(&x, &overlapX_[e], sizeof x) != 0 || std::memcmp(&z, &overlapZ_[e], sizeof z) != 0))
+        ++movedSoFar;
+      overlapMovedBefore_[e + 1] = movedSoFar;
+      overlapX_[e] = x;
+      overlapZ_[e] = z;
+      shift = std::max(shift, std::max(std::fabs(x - pos_[j].x), std::fabs(z - pos_[j].z)));
     }
-    std::fill(push.begin(), push.end(), Vector3(0, 0, 0));
+    if (pass > 0 && movedSoFar == 0) break;  // every push would come out as the last pass's again
     // Each agent's push depends only on where everyone stands before the pass: they are
     // worked out in grid order, which keeps neighbours' data close at hand.
     for (std::uint32_t ie = 0; ie < entries; ++ie) {
@@ -206,8 +225,31 @@ void SteeringCrowd::resolveOverlaps() {
       const std::uint32_t i = grid_.slotOf(ie);
       const float meX = overlapX_[ie], meZ = overlapZ_[ie];
       const float ri = overlapRadius_[ie];
+      // Everyone it overlaps stands within the sum of the radii of it, and their grid cells hold
+      // them where they stood before moving: within `shift` of that (and a margin for rounding).
+      // Looking no farther than that, it meets the same overlapping agents in the same order as
+      // in the cells of the widest reach, and never looks farther than that reach. The reach
+      // only grows from pass to pass, so a pass meets all that the one before met.
+      const float margin = 1e-3f + 1e-6f * (std::fabs(meX) + std::fabs(meZ));
+      const float range = ri + maxRadius_ + std::min(kOverlapReachMargin, shift + margin);
+      if (pass == 0 && nearestSq_[i] >= 0) {
+        // Its nearest neighbour before moving stood so far off that, with its own move and at
+        // most `shift` along each axis of anyone else's, no one can come within the sum of the
+        // radii: it overlaps nobody and its push stays nothing.
+        const float ownMove = flatLength(meX - pos_[i].x, meZ - pos_[i].z);
+        if (std::sqrt(nearestSq_[i]) - ownMove - 1.4143f * shift > ri + maxRadius_ + margin) continue;
+      }
+      if (pass > 0 && overlapMovedBefore_[ie + 1] == overlapMovedBefore_[ie]) {
+        // Where it stands and everyone it looks at stand as in the last pass: its push is the
+        // same sum of the same terms, already in push[i].
+        bool anyMoved = false;
+        grid_.ForEachRunNear(meX, meZ, range, [&](std::uint32_t first, std::uint32_t last) {
+          anyMoved = anyMoved || overlapMovedBefore_[last] != overlapMovedBefore_[first];
+        });
+        if (!anyMoved) continue;
+      }
       float sx = 0, sz = 0;
-      grid_.ForEachEntryNear(meX, meZ, ri + maxRadius_ + 0.5f, [&](std::uint32_t e) {
+      grid_.ForEachEntryNear(meX, meZ, range, [&](std::uint32_t e) {
         if (e == ie) return;
         const float together = ri + overlapRadius_[e];
         float dx = meX - overlapX_[e], dz = meZ - overlapZ_[e];

@@ -130,6 +130,9 @@ class SteeringCrowd {
   // Each agent's farthest heeded neighbour at its last step, squared, and a margin: where the
   // next step's search looks first (infinite: everywhere in reach).
   std::vector<float> nearHint_;
+  // This step's squared distance to each agent's nearest neighbour, where it stood before moving
+  // (negative: not looked for); pushing apart leaves out those too far from anyone to overlap.
+  std::vector<float> nearestSq_;
   std::vector<int> free_;  // slots to reuse, a heap with the lowest on top
   int live_ = 0;
   float maxRadius_ = 0;
@@ -137,6 +140,9 @@ class SteeringCrowd {
   // Pushing overlapping agents apart reads these, by grid entry (where the agent is after moving).
   std::vector<float> overlapX_, overlapZ_, overlapRadius_;
   std::vector<std::uint8_t> overlapPinned_;
+  // How many entries before each one the last pass moved: a pass works out again only the pushes
+  // of agents that something moved near.
+  std::vector<std::uint32_t> overlapMovedBefore_;
   struct Scratch;  // Detour's buffers for planning (crowd_paths.cpp)
   std::unique_ptr<Scratch> scratch_;
 };

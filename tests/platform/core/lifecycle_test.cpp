@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 
 namespace {
@@ -112,6 +113,37 @@ TEST_F(Lifecycle, DestroyHappensAtTheEndOfTheFrameAndHandlesTurnEmpty) {
   EXPECT_EQ(countOf("disable child"), 1u);
   EXPECT_EQ(countOf("destroy child"), 1u);
   EXPECT_LT(indexOf("disable child"), indexOf("destroy child"));
+}
+
+// A tree destroyed whole (from the scene's roots or from below another object) leaves the scene
+// holding exactly the rest, its roots in the order they were made.
+TEST_F(Lifecycle, DestroyingATreeLeavesTheSceneTheOtherObjectsAndRootsInOrder) {
+  bf::Scene& scene = engine.activeScene();
+  const size_t before = scene.allObjects().size();
+  bf::GameObject* a = engine.CreateGameObject("a");
+  bf::GameObject* b = engine.CreateGameObject("b");
+  bf::GameObject* c = engine.CreateGameObject("c");
+  bf::GameObject* b1 = engine.CreateGameObject("b1", &b->transform());
+  engine.CreateGameObject("b1x", &b1->transform());
+  engine.CreateGameObject("b2", &b->transform());
+  bf::GameObject* c1 = engine.CreateGameObject("c1", &c->transform());
+  engine.CreateGameObject("c1x", &c1->transform());
+  const auto rootNames = [&] {
+    std::vector<std::string> names;
+    for (bf::Transform* r : scene.roots())
+      if (r->gameObject().name == "a" || r->gameObject().name == "b" || r->gameObject().name == "c")
+        names.push_back(r->gameObject().name);
+    return names;
+  };
+  bf::Destroy(b);
+  bf::Destroy(c1);
+  frame();
+  EXPECT_EQ(rootNames(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(scene.allObjects().size(), before + 2);
+  EXPECT_TRUE(c->transform().children().empty());
+  EXPECT_EQ(scene.FindPath("a"), a);
+  EXPECT_EQ(scene.FindPath("c"), c);
+  EXPECT_EQ(scene.FindPath("b"), nullptr);
 }
 
 TEST_F(Lifecycle, DestroyAfterDelayCountsGameTimeAndWaitsWhilePaused) {

@@ -105,6 +105,38 @@ TEST_F(AgentLife, AnObjectMovedByHandTakesItsAgentAlong) {
   }
 }
 
+// Between frames its object is moved a little (by hand, or by moving what it hangs from, or
+// turned and moved back where it stood): the next frame walks on from where the object stands
+// then, never from where the agent last put it.
+TEST_F(AgentLife, AnAgentWalksOnFromWhereItsObjectWasMovedBetweenFrames) {
+  enum class Move { Itself, ItsHolder, TurnedInPlace };
+  for (const Move move : {Move::Itself, Move::ItsHolder, Move::TurnedInPlace}) {
+    SCOPED_TRACE(static_cast<int>(move));
+    bf::GameObject* holder = engine.CreateGameObject("Holder");
+    bf::NavMeshAgent* a = Agent({-10, 0, -3});
+    a->transform().SetParent(&holder->transform(), true);
+    a->SetDestination({10, 0, -3});
+    Frames(20);
+    const Vector3 before = a->transform().position();
+    const Vector3 shift = move == Move::TurnedInPlace ? Vector3(0) : Vector3(0, 0, 0.6f);
+    switch (move) {
+      case Move::Itself: a->transform().setPosition(before + shift); break;
+      case Move::ItsHolder: holder->transform().setPosition(holder->transform().position() + shift); break;
+      case Move::TurnedInPlace:
+        a->transform().setRotation(glm::angleAxis(1.0f, bf::Vector3(0, 1, 0)) * a->transform().rotation());
+        break;
+    }
+    Frames(1);
+    const Vector3 after = a->transform().position();
+    // One frame's walk along x from the moved spot.
+    EXPECT_NEAR(after.z, before.z + shift.z, 0.1f);
+    EXPECT_GT(after.x, before.x);
+    EXPECT_LT(after.x, before.x + 0.2f);
+    bf::Destroy(holder);
+    Frames(1);
+  }
+}
+
 TEST_F(AgentLife, AnAgentFarFromTheMeshSaysSoOnceAndJoinsWhenBroughtNear) {
   bf::Debug::ClearRecent();
   bf::NavMeshAgent* a = Agent({0, 0, 90}, "Straggler");
