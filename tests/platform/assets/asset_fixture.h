@@ -1,8 +1,11 @@
 #pragma once
 // A throwaway assets folder with a project file, written file by file by each test.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../../support/temp_folder.h"
 #include "platform/assets/asset_database.h"
@@ -28,6 +31,27 @@ struct AssetEngine {
     auto owned = std::make_unique<bf::AssetDatabase>(files.path());
     db = owned.get();
     engine.AddSystem(std::move(owned));
+  }
+};
+
+// The game's own assets installed in an engine.
+struct GameAssets {
+  bf::Engine engine;
+  bf::AssetDatabase* db = nullptr;
+  GameAssets() {
+    auto owned = std::make_unique<bf::AssetDatabase>(BF_SOURCE_ASSETS_DIR);
+    db = owned.get();
+    engine.AddSystem(std::move(owned));
+  }
+  // The names of the game's unit templates ("Units/Swordsman"): troops, enemies, heroes, wizards.
+  static std::vector<std::string> UnitTemplates() {
+    std::vector<std::string> names;
+    const std::filesystem::path prefabs = std::filesystem::path(BF_SOURCE_ASSETS_DIR) / "prefabs";
+    for (const char* folder : {"Units", "Enemies", "Heroes", "Wizards"})
+      for (const auto& entry : std::filesystem::directory_iterator(prefabs / folder))
+        if (entry.path().extension() == ".json") names.push_back(std::string(folder) + "/" + entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 

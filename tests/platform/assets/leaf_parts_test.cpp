@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -98,50 +97,44 @@ class LeafParts : public ::testing::Test {
 // Each unit template copied as the game copies it, against the same template built with every
 // part an object, both posed alike: they draw the same instances at the same matrices.
 TEST_F(LeafParts, EveryUnitTemplateDrawsFoldedExactlyAsWithEveryPartAnObject) {
-  bf::Engine engine;
-  auto owned = std::make_unique<bf::AssetDatabase>(BF_SOURCE_ASSETS_DIR);
-  bf::AssetDatabase* assets = owned.get();
-  engine.AddSystem(std::move(owned));
-  const std::filesystem::path prefabs = std::filesystem::path(BF_SOURCE_ASSETS_DIR) / "prefabs";
+  bftest::GameAssets game;
+  bf::AssetDatabase* assets = game.db;
   int templates = 0;
-  for (const char* folder : {"Units", "Enemies", "Heroes", "Wizards"})
-    for (const auto& entry : std::filesystem::directory_iterator(prefabs / folder)) {
-      if (entry.path().extension() != ".json") continue;
-      const std::string name = std::string(folder) + "/" + entry.path().stem().string();
-      SCOPED_TRACE(name);
-      auto prefab = assets->FindPrefab(name);
-      ASSERT_NE(prefab, nullptr);
-      nlohmann::json whole = *prefab->node;
-      for (auto& c : whole["components"])
-        if (c["type"] == "LodGroup") c["foldLeafParts"] = false;
+  for (const std::string& name : bftest::GameAssets::UnitTemplates()) {
+    SCOPED_TRACE(name);
+    auto prefab = assets->FindPrefab(name);
+    ASSERT_NE(prefab, nullptr);
+    nlohmann::json whole = *prefab->node;
+    for (auto& c : whole["components"])
+      if (c["type"] == "LodGroup") c["foldLeafParts"] = false;
 
-      bf::Scene foldedScene("folded"), wholeScene("whole");
-      bf::GameObject* folded = prefab->Blueprint(assets).Copy(nullptr, foldedScene);
-      bf::LoadContext ctx;
-      ctx.assets = assets;
-      ctx.scene = &wholeScene;
-      bf::GameObject* built = bf::BuildPrefab(*bf::Prefab::FromJson(name, whole), nullptr, wholeScene, ctx, "");
-      ASSERT_TRUE(folded && built);
-      EXPECT_LT(Objects(*folded), Objects(*built)) << "some parts fold";
+    bf::Scene foldedScene("folded"), wholeScene("whole");
+    bf::GameObject* folded = prefab->Blueprint(assets).Copy(nullptr, foldedScene);
+    bf::LoadContext ctx;
+    ctx.assets = assets;
+    ctx.scene = &wholeScene;
+    bf::GameObject* built = bf::BuildPrefab(*bf::Prefab::FromJson(name, whole), nullptr, wholeScene, ctx, "");
+    ASSERT_TRUE(folded && built);
+    EXPECT_LT(Objects(*folded), Objects(*built)) << "some parts fold";
 
-      // A pose no template stands in: every object that stays turned and moved a little.
-      int k = 0;
-      ForEach(*built, "", [&](bf::GameObject& o, const std::string& path) {
-        bf::Transform* twin = path.empty() ? &folded->transform() : folded->transform().Find(path);
-        if (!twin) return;
-        ++k;
-        for (bf::Transform* t : {&o.transform(), twin}) {
-          t->setLocalRotation(t->localRotation() * bf::QuaternionFromEuler(bf::Vector3(7.0f * k, -3.0f * k, 11.0f)));
-          t->setLocalPosition(t->localPosition() + bf::Vector3(0.01f * k, 0, -0.02f));
-        }
-      });
-      bf::DrawList a, b;
-      a.CollectObject(*folded);
-      b.CollectObject(*built);
-      EXPECT_EQ(DrawDifferences(a, b), "");
-      EXPECT_FALSE(a.opaque.empty());
-      ++templates;
-    }
+    // A pose no template stands in: every object that stays turned and moved a little.
+    int k = 0;
+    ForEach(*built, "", [&](bf::GameObject& o, const std::string& path) {
+      bf::Transform* twin = path.empty() ? &folded->transform() : folded->transform().Find(path);
+      if (!twin) return;
+      ++k;
+      for (bf::Transform* t : {&o.transform(), twin}) {
+        t->setLocalRotation(t->localRotation() * bf::QuaternionFromEuler(bf::Vector3(7.0f * k, -3.0f * k, 11.0f)));
+        t->setLocalPosition(t->localPosition() + bf::Vector3(0.01f * k, 0, -0.02f));
+      }
+    });
+    bf::DrawList a, b;
+    a.CollectObject(*folded);
+    b.CollectObject(*built);
+    EXPECT_EQ(DrawDifferences(a, b), "");
+    EXPECT_FALSE(a.opaque.empty());
+    ++templates;
+  }
   EXPECT_GE(templates, 20);
 }
 

@@ -172,22 +172,15 @@ class TemplateCopies : public ::testing::Test {
 };
 
 TEST_F(TemplateCopies, EveryUnitTemplateCopiesAsItsJsonBuilds) {
-  bf::Engine engine;
-  auto owned = std::make_unique<bf::AssetDatabase>(BF_SOURCE_ASSETS_DIR);
-  bf::AssetDatabase* assets = owned.get();
-  engine.AddSystem(std::move(owned));
-  const std::filesystem::path prefabs = std::filesystem::path(BF_SOURCE_ASSETS_DIR) / "prefabs";
+  bftest::GameAssets game;
   int templates = 0, references = 0;
-  for (const char* folder : {"Units", "Enemies", "Heroes", "Wizards"})
-    for (const auto& entry : std::filesystem::directory_iterator(prefabs / folder)) {
-      if (entry.path().extension() != ".json") continue;
-      const std::string name = std::string(folder) + "/" + entry.path().stem().string();
-      SCOPED_TRACE(name);
-      auto prefab = assets->FindPrefab(name);
-      ASSERT_NE(prefab, nullptr);
-      EXPECT_EQ(CopyAgainstWalk(*prefab, assets, references), "");
-      ++templates;
-    }
+  for (const std::string& name : bftest::GameAssets::UnitTemplates()) {
+    SCOPED_TRACE(name);
+    auto prefab = game.db->FindPrefab(name);
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(CopyAgainstWalk(*prefab, game.db, references), "");
+    ++templates;
+  }
   EXPECT_GE(templates, 20);
   // The cannon aims by its barrel and muzzle: references into the template were compared too.
   EXPECT_GT(references, 0);
