@@ -40,13 +40,7 @@ bool FindKept(const std::vector<GameObject*>& tree, std::set<const GameObject*>&
       const Component& component = *c;
       const TypeInfo* info = TypeRegistry::Get().Find(TypeKind::Component, component.typeName());
       if (!info || info->type != std::type_index(typeid(component))) return false;
-      void* at = c.get();
-      for (const TypeInfo* level = info; level;) {
-        for (const FieldInfo& field : level->fields) field.remap(at, names);
-        if (level->base == std::type_index(typeid(void))) break;
-        at = level->toBase(at);
-        level = TypeRegistry::Get().FindByType(level->base);
-      }
+      RemapRecord(info->type, c.get(), names);  // every level's fields, changing nothing
       const auto* animator = dynamic_cast<const Animator*>(&component);
       if (!animator || !animator->controller.get()) continue;
       for (const std::string& path : animator->controller->partPaths()) {

@@ -111,8 +111,7 @@ void PrefabBlueprint::Index() {
         piece.levels.push_back(level);
         level = level->base != std::type_index(typeid(void)) ? TypeRegistry::Get().FindByType(level->base) : nullptr;
       }
-      if (auto* renderer = dynamic_cast<const MeshRenderer*>(&made); renderer && renderer->partPose())
-        piece.drawnPart = renderer;
+      if (auto* renderer = dynamic_cast<const MeshRenderer*>(&made)) piece.partPose = renderer->partPose();
       pieces_.push_back(std::move(piece));
     }
 
@@ -204,7 +203,7 @@ GameObject* PrefabBlueprint::Copy(Transform* parent, Scene& scene) const {
     }
     copy->setEnabled(piece.source->enabled());
     // Not a field of the file: what the template's build made of a part it kept on its parent.
-    if (piece.drawnPart) static_cast<MeshRenderer*>(copy)->setPartPose(piece.drawnPart->partPose());
+    if (piece.partPose) static_cast<MeshRenderer*>(copy)->setPartPose(piece.partPose);
     for (const auto& [level, field] : piece.references) {
       void* at = copy;
       for (size_t up = 0; up < level; ++up) at = piece.levels[up]->toBase(at);

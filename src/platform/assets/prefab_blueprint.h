@@ -16,9 +16,9 @@ namespace bf {
 class AssetDatabase;
 class Component;
 class GameObject;
-class MeshRenderer;
 class Object;
 class Prefab;
+struct PartPose;
 class Scene;
 class Transform;
 struct TypeInfo;
@@ -67,7 +67,7 @@ class PrefabBlueprint {
     int object = -1;                       // index of its part
     std::vector<const TypeInfo*> levels;   // its type, then each registered base
     std::vector<std::pair<size_t, const FieldInfo*>> references;  // (level, field) that refer into the template
-    const MeshRenderer* drawnPart = nullptr;  // a renderer that draws a part kept on its parent
+    const PartPose* partPose = nullptr;  // of a renderer that draws a part kept on its parent
   };
   // One step of making a copy, in the order the template's builder made them, so a copy's objects
   // and components are created in the same order as when each copy walked the JSON.
