@@ -67,10 +67,10 @@ Quaternion Transform::rotation() const {
 Quaternion Transform::settledRotation() const {
   if (!(cached_ & kRotationCached)) {
     const Quaternion r = parent_ ? glm::normalize(parent_->settledRotation() * localRotation_) : localRotation_;
-    world().rotation = r;
+    worldRotation_ = r;
     Keep(kRotationCached);
   }
-  return world_->rotation;
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world) {

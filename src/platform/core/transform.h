@@ -174,9 +174,10 @@ class Transform {
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
-  // The kept world position, beside the local values: the value asked for most (every unit's,
-  // many times a step), read without a second block to fetch.
+  // The kept world position and rotation, beside the local values: the values asked for most
+  // (every unit's, many times a step), read without a second block to fetch.
   mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   DeferredPose* posedBy_ = nullptr;
@@ -188,9 +189,8 @@ class Transform {
   uint32_t worldChanges_ = 0;
   // The other kept world values, made when one is first asked for: most parts of a battle's units
   // are never asked (a battle fought headless draws nothing), and hundreds of thousands of
-  // objects would otherwise carry ninety bytes each that no one reads.
+  // objects would otherwise carry eighty bytes each that no one reads.
   struct WorldValues {
-    Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1, 1, 1};
     Matrix4 matrix{1.0f};
   };

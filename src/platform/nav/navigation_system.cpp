@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
@@ -32,14 +33,10 @@ constexpr float kMaxCrowdStep = 1.0f / 20.0f;
 constexpr size_t kAgentsAhead = 16;
 constexpr size_t kObjectsAhead = 8;
 
-void prefetchBytes(const void* at, size_t bytes) {
-  const char* p = static_cast<const char*>(at);
-  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
-}
-
-void prefetchAhead(const std::vector<NavMeshAgent*>& agents, size_t i) {
-  if (i + kAgentsAhead < agents.size()) prefetchBytes(agents[i + kAgentsAhead], sizeof(NavMeshAgent));
-  if (i + kObjectsAhead < agents.size()) prefetchBytes(&agents[i + kObjectsAhead]->transform(), sizeof(Transform));
+// Always inlined, as Prefetch is.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<NavMeshAgent*>& agents, size_t i) {
+  if (i + kAgentsAhead < agents.size()) Prefetch(agents[i + kAgentsAhead], sizeof(NavMeshAgent));
+  if (i + kObjectsAhead < agents.size()) Prefetch(&agents[i + kObjectsAhead]->transform(), sizeof(Transform));
 }
 
 }  // namespace

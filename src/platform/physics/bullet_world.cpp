@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/prefetch.h"
 
 namespace bf::detail {
 
@@ -36,6 +37,25 @@ BodyEntry* OwningBody(const Collider& c) {
 }
 
 Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// A pass over every collider reads each one's entry and collider (and transform), each in memory
+// of its own: those a few places ahead are asked for early, the collider and transform once the
+// entry that names them is at hand. Only the entry's front is asked for (the fields before
+// `slot`), where what the passes read lies.
+constexpr size_t kEntriesAhead = 12, kCollidersAhead = 6;
+constexpr size_t kEntryFrontBytes = 80;
+
+// Always inlined, as Prefetch is.
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<std::unique_ptr<ColliderEntry>>& list, size_t i,
+                                                 bool transforms) {
+  if (i + kEntriesAhead < list.size()) Prefetch(list[i + kEntriesAhead].get(), kEntryFrontBytes);
+  if (i + kCollidersAhead < list.size()) {
+    const ColliderEntry& e = *list[i + kCollidersAhead];
+    // A capsule's or box's size lies just past the collider's own fields.
+    Prefetch(e.collider, sizeof(Collider) + 16);
+    if (transforms) Prefetch(e.transform, sizeof(Transform));
+  }
+}
 
 }  // namespace
 
@@ -108,7 +128,7 @@ bool WorldImpl::ShapeChanged(ColliderEntry& e) {
   const Collider& c = *e.collider;
   if (!e.built || c.isTrigger != e.trigger) return true;
   if (const uint64_t rescales = Transform::watchedRescales(); rescales != e.scaleStamp) {
-    const Transform& t = c.transform();
+    const Transform& t = *e.transform;
     if (const uint32_t changes = t.worldChanges(); changes != e.scaleChanges) {
       if (AbsScale(t) != e.scale) return true;
       e.scaleChanges = changes;
@@ -132,8 +152,11 @@ void WorldImpl::SyncMembership() {
   // A new body can only come to queued colliders; a new shape or kind (a rescale, another size
   // or isTrigger) to any, found by a quick look at each. They are taken in their order in the
   // list of colliders: the order they enter Bullet's world in is the order Bullet meets them in.
-  for (auto& owned : colliders)
-    if (!owned->queued && ShapeChanged(*owned)) QueueMembership(*owned);
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    PrefetchAhead(colliders, i, false);
+    ColliderEntry& e = *colliders[i];
+    if (!e.queued && ShapeChanged(e)) QueueMembership(e);
+  }
   std::vector<ColliderEntry*> queue = std::move(membershipQueue);
   membershipQueue.clear();
   std::erase(queue, nullptr);
@@ -335,7 +358,7 @@ void WorldImpl::SyncPoses(bool forStep) {
   for (auto& owned : colliders) {
     ColliderEntry& e = *owned;
     if (!e.object || !e.body) continue;
-    const Transform& t = e.collider->transform();
+    const Transform& t = *e.transform;
     if (const uint32_t changes = t.worldChanges(); !PoseKnown(e, changes)) {
       PushPose(e);
       MarkPoseCurrent(e, changes);
@@ -343,11 +366,12 @@ void WorldImpl::SyncPoses(bool forStep) {
     region.Add(*e.object, e.body->body->getLinearVelocity(), fixedStep);
   }
   bool behind = false;
-  for (auto& owned : colliders) {
-    ColliderEntry& e = *owned;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    PrefetchAhead(colliders, i, true);
+    ColliderEntry& e = *colliders[i];
     if (!e.object || e.body) continue;
     // Most colliders stand where they stood: their transforms tell so without a pose.
-    const Transform& t = e.collider->transform();
+    const Transform& t = *e.transform;
     const uint32_t changes = t.worldChanges();
     if (PoseKnown(e, changes)) continue;
     // Nothing moves under physics in this step, so no contact can involve it: it waits for the

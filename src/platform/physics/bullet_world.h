@@ -20,36 +20,40 @@ struct BodyEntry;
 enum class EntryKind { Collider = 1, Body = 2 };
 
 struct ColliderEntry {
+  // What every pass over the colliders reads comes first, in the entry's first cache lines.
   Collider* collider = nullptr;
-  size_t slot = 0;  // place in WorldImpl::colliders
-  Handle<Collider> handle;
-  std::unique_ptr<btCollisionShape> shape;
+  // The collider's transform: a collider stays on the object it was added to.
+  const Transform* transform = nullptr;
   // A collider that does not join a body's compound shape has its own Bullet object: static
   // colliders, triggers (also those that move with a body) and triangle meshes.
   std::unique_ptr<btCollisionObject> object;
   BodyEntry* body = nullptr;  // the rigidbody it moves with (as a compound child or alongside)
-  bool solidInBody = false;   // a child of body's compound shape
   bool built = false;
   bool trigger = false;
+  bool queued = false;  // waiting in WorldImpl::membershipQueue, at queueIndex
+  // The pose Bullet has is the one the transform gave at poseChanges (its worldChanges) with
+  // poseCenter: while both hold, the pose need not be worked out again.
+  bool poseCurrent = false;
+  bool solidInBody = false;  // a child of body's compound shape
+  uint32_t poseChanges = 0;
+  Vector3 poseCenter{0, 0, 0};
+  // Transform::watchedRescales() when scale was last found to hold: while it stands, scale still
+  // holds, and the transform need not be looked at.
+  uint64_t scaleStamp = ~uint64_t{0};
   ShapeKey key;
+  // The rest is read when something changed.
+  size_t slot = 0;  // place in WorldImpl::colliders
+  Handle<Collider> handle;
+  std::unique_ptr<btCollisionShape> shape;
   Vector3 scale{1, 1, 1};
+  // The transform's worldChanges when its scale was last found equal to scale.
+  uint32_t scaleChanges = 0;
   Vector3 pushedPosition{0, 0, 0};
   Quaternion pushedRotation{1, 0, 0, 0};
   Vector3 childPosition{0, 0, 0};  // pose inside the body, when a compound child
   Quaternion childRotation{1, 0, 0, 0};
   bool warnedMeshOnBody = false;
-  bool queued = false;  // waiting in WorldImpl::membershipQueue, at queueIndex
-  // The pose Bullet has is the one the transform gave at poseChanges (its worldChanges) with
-  // poseCenter: while both hold, the pose need not be worked out again.
-  bool poseCurrent = false;
   uint32_t queueIndex = 0;
-  uint32_t poseChanges = 0;
-  Vector3 poseCenter{0, 0, 0};
-  // The transform's worldChanges when its scale was last found equal to scale.
-  uint32_t scaleChanges = 0;
-  // Transform::watchedRescales() then: while it stands, scale still holds, and the transform
-  // need not be looked at.
-  uint64_t scaleStamp = ~uint64_t{0};
   // Equal to WorldImpl::touchGeneration while some pair in touching names this collider (after
   // wrapping round it may also be equal otherwise, which only costs a needless look).
   uint32_t touchGeneration = 0;

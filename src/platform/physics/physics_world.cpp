@@ -107,6 +107,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.entry_) return;
   auto e = std::make_unique<detail::ColliderEntry>();
   e->collider = &c;
+  e->transform = &c.transform();
   e->handle = &c;
   e->slot = impl_->colliders.size();
   c.entry_ = e.get();
