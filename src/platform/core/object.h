@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/object_pool.h"
+
 namespace bf {
 
 // Shared by an object and every handle to it; flips to false when the object is destroyed.
@@ -50,6 +52,10 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  // Objects and components come from pools by size (object_pool.h); deleting one through its
+  // base gives its own size, as the destructor is virtual.
+  static void* operator new(std::size_t bytes) { return object_pool::Allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { object_pool::Release(block, bytes); }
 
   const LifeRef& lifeToken() const { return life_; }
   // True once Destroy() was asked for; the object still exists until the end of the frame.
