@@ -3,7 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
-const std::vector<Transition> StateMachine::EmptyTransitions;
+const StateMachine::Transitions StateMachine::EmptyTransitions;
 
 StateMachine::StateMachine() = default;
 
@@ -34,7 +34,7 @@ const Transition* StateMachine::GetTransition() const {
   // By index: a condition may register further transitions without upsetting the walk.
   for (size_t i = 0; i < _anyTransitions.size(); ++i)
     if (_anyTransitions[i].Condition()) return &_anyTransitions[i];
-  const std::vector<Transition>& current = *_currentTransitions;
+  const Transitions& current = *_currentTransitions;
   for (size_t i = 0; i < current.size(); ++i)
     if (current[i].Condition()) return &current[i];
   return nullptr;

@@ -13,11 +13,15 @@
 
 #include "battle/istate.h"
 #include "battle/transition.h"
+#include "platform/core/object_pool.h"
 
-class StateMachine {
+// Every unit's machine is walked each frame: it and its lists come from the object pools, so one
+// unit's lie near the next one's.
+class StateMachine : public bf::object_pool::Pooled {
  public:
+  using Transitions = std::vector<Transition, bf::object_pool::Allocator<Transition>>;
   // Shared by every machine: the list of a state whose class has no transitions of its own.
-  static const std::vector<Transition> EmptyTransitions;
+  static const Transitions EmptyTransitions;
 
   StateMachine();
   // The current list points into this machine's own registry.
@@ -39,9 +43,11 @@ class StateMachine {
 
   IState* _currentState = nullptr;
   // Node-based, so a list keeps its address while other classes are added.
-  std::unordered_map<std::type_index, std::vector<Transition>> _transitions;
+  std::unordered_map<std::type_index, Transitions, std::hash<std::type_index>, std::equal_to<std::type_index>,
+                     bf::object_pool::Allocator<std::pair<const std::type_index, Transitions>>>
+      _transitions;
   // Until the first SetState only any-transitions can fire.
-  const std::vector<Transition> _noTransitionsYet{};
-  const std::vector<Transition>* _currentTransitions = &_noTransitionsYet;
-  std::vector<Transition> _anyTransitions;
+  const Transitions _noTransitionsYet{};
+  const Transitions* _currentTransitions = &_noTransitionsYet;
+  Transitions _anyTransitions;
 };

@@ -13,7 +13,8 @@
 #include "battle/states/run_to_target.h"
 #include "battle/states/unit_list.h"
 
-struct UnitStates {
+// Made beside the unit's machine, from the object pools as it is.
+struct UnitStates : bf::object_pool::Pooled {
   UnitStates(Character& unit, const UnitList& opposing, const UnitList* own,
              bf::Handle<AbilityController> spell);
   Idle idle;

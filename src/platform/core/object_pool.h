@@ -14,4 +14,26 @@ namespace bf::object_pool {
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 
+// A base for what a frame walks beside its objects (a unit's state machine, a collider's
+// physics entry): made with new, it comes from the pools too.
+struct Pooled {
+  static void* operator new(std::size_t bytes) { return Allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { Release(block, bytes); }
+};
+
+// The same for a container's memory (a unit's lists of transitions).
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) noexcept { Release(block, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 }  // namespace bf::object_pool

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/prefetch.h"
 #include "platform/nav/nav_mesh_agent.h"
 
 namespace bf {
@@ -16,6 +17,8 @@ namespace {
 // The grid's cells: about the reach of the separation and overlap queries, so those visit the
 // agent's cell and its eight neighbours.
 constexpr float kGridCell = 2.0f;
+// How many agents ahead the steering walk asks for a path's next corner.
+constexpr size_t kCornersAhead = 8;
 // An agent heeds its kMostNeighbours nearest neighbours within this many of its radii.
 constexpr float kNeighbourReach = 12.0f;
 constexpr int kMostNeighbours = 6;
@@ -55,8 +58,15 @@ void SteeringCrowd::Step(float dt) {
   grid_.Build(pos_, live_flags_, kGridCell);
   const size_t n = pos_.size();
   nearestSq_.assign(n, -1.0f);
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n; ++i) {
+    // Each path's corners lie in memory of their own: the corner walked to is asked for a few
+    // agents ahead.
+    if (i + kCornersAhead < n) {
+      const Path& ahead = paths_[i + kCornersAhead];
+      if (ahead.next < ahead.corners.size()) Prefetch(&ahead.corners[ahead.next], sizeof(Corner));
+    }
     if (live_flags_[i] && !pinned_[i]) steer(i, dt);
+  }
   for (size_t i = 0; i < n; ++i) {
     if (!live_flags_[i] || pinned_[i]) {
       moved_[i] = pos_[i];

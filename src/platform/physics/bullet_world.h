@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/object_pool.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -19,7 +20,8 @@ struct BodyEntry;
 // Which side of a Bullet object a pointer names.
 enum class EntryKind { Collider = 1, Body = 2 };
 
-struct ColliderEntry {
+// Entries come from the object pools: the passes over every collider read them in order.
+struct ColliderEntry : object_pool::Pooled {
   // What every pass over the colliders reads comes first, in the entry's first cache lines.
   Collider* collider = nullptr;
   // The collider's transform: a collider stays on the object it was added to.
@@ -59,7 +61,7 @@ struct ColliderEntry {
   uint32_t touchGeneration = 0;
 };
 
-struct BodyEntry {
+struct BodyEntry : object_pool::Pooled {
   Rigidbody* rb = nullptr;
   size_t slot = 0;  // place in WorldImpl::bodies
   std::unique_ptr<btCompoundShape> compound;
