@@ -117,6 +117,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool startQueued_ = false;
+  // Its object's activeInHierarchy, kept here by the object: the frame's walk over behaviours then
+  // reads the behaviour alone, not its object too.
+  bool ownerActive_ = true;
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;

@@ -186,13 +186,12 @@ void Engine::forEachBehaviour(int phase, Fn&& fn) {
                                               Component::kInheritsLateUpdate};
   const unsigned char hook = kHooks[phase];
   PhaseList& list = phases_[phase];
-  // Each member and its object lie in memory of their own: the ones a few places ahead are asked
-  // for early, so they arrive while this one runs (the object once its member is at hand).
-  constexpr size_t kMembersAhead = 8, kOwnersAhead = 4;
+  // Each member lies in memory of its own: the ones a few places ahead are asked for early, so
+  // they arrive while this one runs. A member knows whether its object is active, so its object
+  // is not read.
+  constexpr size_t kMembersAhead = 8;
   for (size_t i = 0; i < list.members.size(); ++i) {
     if (i + kMembersAhead < list.members.size()) __builtin_prefetch(list.members[i + kMembersAhead]);
-    if (i + kOwnersAhead < list.members.size())
-      if (const Component* ahead = list.members[i + kOwnersAhead]) __builtin_prefetch(ahead->owner_);
     Component* c = list.members[i];
     if (!c) continue;
     if (c->inheritedHooks_ & hook) {
@@ -202,7 +201,7 @@ void Engine::forEachBehaviour(int phase, Fn&& fn) {
       ++list.nulled;
       continue;
     }
-    if (!c->started_ || !c->enabled_ || c->destroyPending() || !c->owner_->activeInHierarchy()) continue;
+    if (!c->started_ || !c->enabled_ || c->destroyPending() || !c->ownerActive_) continue;
     fn(c);
   }
 }

@@ -17,6 +17,7 @@ GameObject::~GameObject() {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
+  raw->ownerActive_ = activeInHierarchy_;
   components_.push_back(std::move(component));
   if (!underConstruction_ && Engine::exists()) Engine::current().componentAdded(raw);
   return raw;
@@ -51,6 +52,7 @@ void GameObject::refreshActivity(bool notify) {
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (const auto& c : components_) c->ownerActive_ = now;
   ++detail::activityChanges;
   if (notify && Engine::exists()) {
     for (size_t i = 0; i < components_.size(); ++i) {
