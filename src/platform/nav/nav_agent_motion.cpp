@@ -161,7 +161,8 @@ void NavigationSystem::afterStep(NavMeshAgent& a) {
   }
   if (a.motion_ != NavMeshAgent::Motion::Following) return;
   a.pending_ = false;
-  const float remaining = dt_->crowd.Remaining(a.crowdIndex_);
+  // Judged right after a step, before anything else moves it or its path.
+  const float remaining = dt_->crowd.RemainingAfterStep(a.crowdIndex_);
   a.remaining_ = remaining;
   if (closeEnough(a, remaining, a.destinationOffset_)) arrive(a, remaining);
 }

@@ -86,13 +86,18 @@ void SteeringCrowd::Step(float dt) {
     moved_[i] = {pos_[i].x + vel_[i].x * dt, pos_[i].y, pos_[i].z + vel_[i].z * dt};
   }
   resolveOverlaps();
+  remainingAfterStep_.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    if (!live_flags_[i] || pinned_[i]) continue;
-    if (moved_[i].x != pos_[i].x || moved_[i].z != pos_[i].z) moveOnMesh(i, moved_[i]);
-    if (!paths_[i].corners.empty()) {
-      advanceCorners(i);
-      paths_[i].replanCooldown = std::max(paths_[i].replanCooldown - dt, 0.0f);
+    if (!live_flags_[i]) continue;
+    if (!pinned_[i]) {
+      if (moved_[i].x != pos_[i].x || moved_[i].z != pos_[i].z) moveOnMesh(i, moved_[i]);
+      if (!paths_[i].corners.empty()) {
+        advanceCorners(i);
+        paths_[i].replanCooldown = std::max(paths_[i].replanCooldown - dt, 0.0f);
+      }
     }
+    // While its path's corners are at hand.
+    remainingAfterStep_[i] = Remaining(static_cast<int>(i));
   }
 }
 

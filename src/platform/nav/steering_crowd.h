@@ -90,6 +90,9 @@ class SteeringCrowd {
   }
   // Distance along the rest of the path.
   float Remaining(int slot) const;
+  // The same as the last Step left it, worked out there while the path was at hand: what
+  // Remaining gives until the agent's path or position next changes.
+  float RemainingAfterStep(int slot) const { return remainingAfterStep_[static_cast<size_t>(slot)]; }
 
   void Step(float dt);
 
@@ -133,6 +136,7 @@ class SteeringCrowd {
   // This step's squared distance to each agent's nearest neighbour, where it stood before moving
   // (negative: not looked for); pushing apart leaves out those too far from anyone to overlap.
   std::vector<float> nearestSq_;
+  std::vector<float> remainingAfterStep_;
   std::vector<int> free_;  // slots to reuse, a heap with the lowest on top
   int live_ = 0;
   float maxRadius_ = 0;
