@@ -46,16 +46,14 @@ class LifeRef {
   LifeToken* token_ = nullptr;
 };
 
-class Object {
+// Objects and components come from pools by size (object_pool.h); deleting one through its base
+// gives back its own size, as the destructor is virtual.
+class Object : public object_pool::Pooled {
  public:
   Object();
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  // Objects and components come from pools by size (object_pool.h); deleting one through its
-  // base gives its own size, as the destructor is virtual.
-  static void* operator new(std::size_t bytes) { return object_pool::Allocate(bytes); }
-  static void operator delete(void* block, std::size_t bytes) noexcept { object_pool::Release(block, bytes); }
 
   const LifeRef& lifeToken() const { return life_; }
   // True once Destroy() was asked for; the object still exists until the end of the frame.

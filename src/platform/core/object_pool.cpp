@@ -53,6 +53,10 @@ SizePool* Pools() {
   return pools;
 }
 
+// A block of `bytes` (at most kLargest) takes this many grains, and comes from that size's pool.
+std::size_t Grains(std::size_t bytes) { return bytes == 0 ? 1 : (bytes + kGrain - 1) / kGrain; }
+SizePool& PoolOf(std::size_t bytes) { return Pools()[Grains(bytes)]; }
+
 // Chunks are cut in turn from regions of kRegionBytes. On Linux a region is asked to be backed by
 // huge pages: a battle's walks reach across a hundred megabytes of objects, and with small pages
 // nearly every step would also miss the processor's table of pages. Only the region being cut
@@ -93,13 +97,12 @@ char* NewChunk() {
 
 void* Allocate(std::size_t bytes) {
   if (bytes > kLargest) return ::operator new(bytes);
-  const std::size_t grains = bytes == 0 ? 1 : (bytes + kGrain - 1) / kGrain;
-  SizePool& pool = Pools()[grains];
+  SizePool& pool = PoolOf(bytes);
   if (FreeBlock* block = pool.free) {
     pool.free = block->next;
     return block;
   }
-  const std::size_t size = grains * kGrain;
+  const std::size_t size = Grains(bytes) * kGrain;
   if (static_cast<std::size_t>(pool.freshEnd - pool.fresh) < size) {
     pool.fresh = NewChunk();
     pool.freshEnd = pool.fresh + kChunkBytes;
@@ -115,8 +118,7 @@ void Release(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  const std::size_t grains = bytes == 0 ? 1 : (bytes + kGrain - 1) / kGrain;
-  SizePool& pool = Pools()[grains];
+  SizePool& pool = PoolOf(bytes);
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = pool.free;
   pool.free = freed;
